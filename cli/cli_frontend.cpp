@@ -1,0 +1,57 @@
+#include "cli_frontend.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+namespace velmo::cli {
+
+void CliFrontend::setStatus(std::string_view text, StatusTone) {
+    if (!quiet_) std::cerr << text << '\n';
+}
+
+void CliFrontend::showMessage(MessageIcon icon, std::string_view text, std::string_view) {
+    switch (icon) {
+        case MessageIcon::Critical:
+            errorShown_ = true;
+            std::cerr << "error: ";
+            break;
+        case MessageIcon::Exclamation: std::cerr << "warning: "; break;
+        default: break;
+    }
+    std::cerr << text << '\n';
+}
+
+bool CliFrontend::confirm(std::string_view question, MessageIcon) {
+    std::cerr << question << '\n';
+    if (assumeYes_) {
+        std::cerr << "(--yes) 是\n";
+        return true;
+    }
+    if (!::isatty(STDIN_FILENO)) {
+        std::cerr << "(no terminal to answer on; taken as 否 - pass --yes to answer 是)\n";
+        return false;
+    }
+    std::cerr << "[y/N] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+std::optional<std::string> CliFrontend::askText(std::string_view prompt, std::string_view title,
+                                                std::string_view initial) {
+    if (!title.empty()) std::cerr << title << ": ";
+    std::cerr << prompt;
+    if (!initial.empty()) std::cerr << " [" << initial << "]";
+    std::cerr << ' ' << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return std::nullopt;
+    return answer.empty() ? std::string(initial) : answer;
+}
+
+void CliFrontend::setWaitCaption(std::string_view caption) {
+    if (!quiet_) std::cerr << caption << '\n';
+}
+
+}  // namespace velmo::cli

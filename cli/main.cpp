@@ -1,0 +1,58 @@
+// velmo-cli: Velmo's batch operations for scripts and tests.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_commands.h"
+#include "cli_context.h"
+#include "settings/program_folder.h"
+
+namespace velmo::cli {
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(CliContext&);
+    std::string_view summary;
+};
+
+constexpr Command kCommands[] = {
+    {"settings", runSettingsCommand, "settings [set NAME VALUE]   显示或修改转换设置"},
+};
+
+void printHelp(std::ostream& out) {
+    out << "用法: velmo-cli <命令> [参数...]\n\n命令:\n";
+    for (const Command& c : kCommands) out << "  " << c.summary << '\n';
+    out << "\n程序文件夹: $VELMO_HOME (默认 ~/.local/share/velmo)\n";
+}
+
+}  // namespace
+
+int printUsageError(const std::string& message) {
+    std::cerr << "error: " << message << '\n';
+    return kExitUsage;
+}
+
+}  // namespace velmo::cli
+
+int main(int argc, char** argv) {
+    using namespace velmo::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] != command.name) continue;
+        velmo::ProgramFolder folder(velmo::programFolderFromEnvironment(), velmo::runtimeTreeFor("/proc/self/exe"));
+        if (velmo::Status ready = velmo::prepareProgramFolder(folder); !ready) {
+            std::cerr << "error: 无法准备程序文件夹 " << folder.root() << ": " << ready.error().message << '\n';
+            return kExitFailed;
+        }
+        CliFrontend frontend;
+        CliContext ctx{folder, frontend, std::vector<std::string>(args.begin() + 1, args.end())};
+        return command.run(ctx);
+    }
+    return printUsageError("未知命令: " + args[0] + " (velmo-cli --help 列出全部命令)");
+}

@@ -1,0 +1,183 @@
+#include "paths/file_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "common/error.h"
+#include "paths/path_names.h"
+
+namespace velmo {
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+Status writeAll(int fd, std::string_view bytes, std::string_view path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno, path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+std::string folderOf(std::string_view path) {
+    const auto sep = path.rfind(kPathSeparator);
+    if (sep == std::string_view::npos) return ".";
+    if (sep == 0) return "/";
+    return std::string(path.substr(0, sep));
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+    struct stat st{};
+    return !path.empty() && ::stat(std::string(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(std::string_view path) {
+    struct stat st{};
+    return !path.empty() && ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Result<std::string> readFileBytes(std::string_view path) {
+    const std::string p(path);
+    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return errorFromErrno(errno, path);
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, path);
+    if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR, path);
+    std::string data;
+    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno, path);
+        }
+        if (got == 0) break;
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+    return data;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(path) {
+    temp_ = pathJoin(folderOf(target_), "." + GetLastPart("/" + target_) + ".velmo-XXXXXX");
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) status_ = errorFromErrno(errno, path);
+    created_ = fd_ >= 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (created_ && !committed_) ::unlink(temp_.c_str());
+}
+
+Status AtomicFileWriter::write(std::string_view bytes) {
+    if (!status_) return status_;
+    if (Status s = writeAll(fd_, bytes, target_); !s) status_ = s;
+    return status_;
+}
+
+Status AtomicFileWriter::commit() {
+    if (!status_) return status_;
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    ::fchmod(fd_, 0666 & ~mask);  // mkstemp makes 0600; a finished file gets the usual mode
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return status_ = errorFromErrno(errno, target_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return status_ = errorFromErrno(errno, target_);
+    committed_ = true;
+    return {};
+}
+
+Status writeFileAtomic(std::string_view path, std::string_view bytes) {
+    AtomicFileWriter writer(path);
+    if (Status s = writer.write(bytes); !s) return s;
+    return writer.commit();
+}
+
+Status setWriteProtected(std::string_view path, bool isProtected) {
+    std::error_code ec;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (isProtected) {
+        fs::permissions(fs::path(path), writeBits, fs::perm_options::remove, ec);
+    } else {
+        fs::permissions(fs::path(path), fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    if (ec) return errorFromErrno(ec.value(), path);
+    return {};
+}
+
+bool isWriteProtected(std::string_view path) {
+    std::error_code ec;
+    const auto st = fs::status(fs::path(path), ec);
+    return !ec && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+Status copyFileReplacing(std::string_view from, std::string_view to) {
+    FileDescriptor in(::open(std::string(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return errorFromErrno(errno, from);
+    struct stat st{};
+    if (::fstat(in.get(), &st) != 0) return errorFromErrno(errno, from);
+    if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR, from);
+    AtomicFileWriter out(to);
+    if (!out.status()) return out.status();
+    std::string buffer(1 << 20, '\0');
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno, from);
+        }
+        if (got == 0) break;
+        if (Status s = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !s) return s;
+    }
+    return out.commit();
+}
+
+Status removeFileIfExists(std::string_view path) {
+    if (::unlink(std::string(path).c_str()) != 0 && errno != ENOENT) return errorFromErrno(errno, path);
+    return {};
+}
+
+Status createFolders(std::string_view path) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path), ec);
+    if (ec && !FolderExists(path)) return errorFromErrno(ec.value(), path);
+    return {};
+}
+
+}  // namespace velmo

@@ -1,0 +1,59 @@
+#pragma once
+// Whole-file operations. Every write that replaces a file goes through writeFileAtomic, so a crash
+// or a full disk leaves either the old file or the new one, never half of one.
+
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace velmo {
+
+// True when the path names an existing file that is not a folder.
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+
+Result<std::string> readFileBytes(std::string_view path);
+
+// A new file that takes the place of path only when commit() succeeds. It is written under a hidden
+// name with a random tail that is created exclusively, so it can never be, or replace, another file of
+// the folder. Without commit() the destructor removes it and the old file stays as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string_view path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    Status status() const { return status_; }  // whether the temporary file could be created
+    Status write(std::string_view bytes);
+    Status commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    Status status_;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// Writes the bytes to a new file in the same folder and renames it over the path.
+// A write-protected file at the path is replaced too (its folder decides, as with any rename);
+// callers that honour the protection check first.
+Status writeFileAtomic(std::string_view path, std::string_view bytes);
+
+// Write protection: the read-only attribute of the settings files is the missing write permission.
+Status setWriteProtected(std::string_view path, bool isProtected);
+bool isWriteProtected(std::string_view path);
+
+// Copies a file, replacing a file of the target's name; the copy lands atomically.
+Status copyFileReplacing(std::string_view from, std::string_view to);
+
+// Removes a file; a missing file is not an error.
+Status removeFileIfExists(std::string_view path);
+
+// Creates the folder and its missing parents; an existing folder is not an error.
+Status createFolders(std::string_view path);
+
+}  // namespace velmo

@@ -1,0 +1,25 @@
+#pragma once
+// Code page 936 on disk, UTF-8 in memory.
+//
+// Decoding reads GBK two-byte codes and GB18030 four-byte codes, with 0x80 as the euro sign (as code
+// page 936 has it). A byte that starts no valid code becomes U+FFFD and decoding goes on with the
+// next byte, so bad input never stops a file short.
+
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+std::string cp936ToUtf8(std::string_view bytes);
+
+// Lossless: a character outside GBK is written in its GB18030 four-byte form.
+std::string utf8ToCp936(std::string_view utf8);
+
+// GBK only: a character outside GBK becomes a numeric character reference "&#N;". For pages.
+std::string utf8ToGbkWithReferences(std::string_view utf8);
+
+// True when code page 936 stores the character in two bytes (every Chinese character, for instance).
+// Characters it cannot hold at all count as single bytes, as the system's conversion makes them "?".
+bool isDoubleByteInCp936(char32_t cp);
+
+}  // namespace velmo

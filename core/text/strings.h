@@ -1,0 +1,36 @@
+#pragma once
+// String helpers shared by the whole core. "Trim" removes space characters only; tabs stay.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+std::string_view trimSpaces(std::string_view text);
+inline bool isBlank(std::string_view text) { return trimSpaces(text).empty(); }
+
+char toLowerAscii(char c);
+std::string toLowerAscii(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+// Position of the first occurrence of needle in haystack at or after from, letter case ignored
+// (ASCII letters; other characters compare as they are). npos when absent.
+std::size_t findIgnoreCase(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+
+// Every occurrence of needle replaced, scanning left to right without rescanning replaced text.
+std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement);
+std::string replaceAllIgnoreCase(std::string_view text, std::string_view needle, std::string_view replacement);
+
+// Splits at every occurrence of the separator; an empty text gives one empty piece.
+std::vector<std::string> splitAll(std::string_view text, std::string_view separator);
+
+std::string joinStrings(const std::vector<std::string>& items, std::string_view separator);
+
+// Whole number from the leading digits after trimming spaces; nullopt when there are none.
+bool parseLeadingInteger(std::string_view text, long long& value);
+
+}  // namespace velmo

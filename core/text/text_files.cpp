@@ -1,0 +1,126 @@
+#include "text/text_files.h"
+
+#include <fstream>
+
+#include "common/error.h"
+#include "paths/file_ops.h"
+#include "paths/path_names.h"
+#include "text/cp936.h"
+#include "text/strings.h"
+#include "text/text_lines.h"
+#include "text/utf8.h"
+
+namespace velmo {
+namespace {
+
+constexpr int kTitleLines = 5;
+
+std::string baseNameOrEmpty(std::string_view path) { return GetBaseName(path).value_or(std::string()); }
+
+// The bytes of the first few lines of a file, cut right after the last of them, without reading the
+// rest of a long file. Cutting at a line end keeps multi-byte characters whole.
+Result<std::string> readLeadingLines(std::string_view path, int lines) {
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in || FolderExists(path)) return makeError("cannot read");
+    std::string data;
+    int ends = 0;
+    bool afterCr = false;
+    char buffer[8192];
+    while (in.read(buffer, sizeof buffer), in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\r' || (c == '\n' && !afterCr)) ++ends;
+            afterCr = c == '\r';
+            if (ends == lines) {
+                data.append(buffer, i + 1);
+                return data;
+            }
+        }
+        data.append(buffer, got);
+    }
+    return data;
+}
+
+}  // namespace
+
+std::string decodeText(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::DetectUtf8) {
+        const std::string_view body = startsWithUtf8Bom(bytes) ? bytes.substr(3) : bytes;
+        if (isValidUtf8(body)) return std::string(body);
+    }
+    return cp936ToUtf8(bytes);
+}
+
+Result<std::string> readTextFile(std::string_view path, TextEncoding encoding) {
+    Result<std::string> bytes = readFileBytes(path);
+    if (!bytes) return bytes.error();
+    return decodeText(*bytes, encoding);
+}
+
+std::string ReadAllLines(std::string_view path, TextEncoding encoding) {
+    Result<std::string> text = readTextFile(path, encoding);
+    return text ? rejoinLines(*text, kCrLf) : std::string();
+}
+
+std::string ReadAllJoined(std::string_view path, TextEncoding encoding) {
+    Result<std::string> text = readTextFile(path, encoding);
+    return text ? rejoinLines(*text, "") : std::string();
+}
+
+std::string ReadAsBreakLines(std::string_view path, TextEncoding encoding) {
+    Result<std::string> text = readTextFile(path, encoding);
+    return text ? rejoinLines(*text, "<BR>") : std::string();
+}
+
+std::optional<std::string> firstNonBlankLine(std::string_view text) {
+    std::optional<std::string> found;
+    forEachLine(text, [&](std::string_view line) {
+        if (isBlank(line)) return true;
+        found = std::string(trimSpaces(line));
+        return false;
+    });
+    return found;
+}
+
+std::string GetTextTitle(std::string_view path, TextEncoding encoding) {
+    Result<std::string> text = readTextFile(path, encoding);
+    if (!text) return {};
+    return firstNonBlankLine(*text).value_or(baseNameOrEmpty(path));
+}
+
+std::optional<std::string> titleFromHeadLines(std::string_view text) {
+    std::string joined;
+    int count = 0;
+    forEachLine(text, [&](std::string_view line) {
+        if (count++ < kTitleLines && !isBlank(line)) joined.append(line);
+    });
+    // Split at "title" (any letter case) into at most three pieces and take the second one.
+    const std::size_t first = findIgnoreCase(joined, "title");
+    if (first == std::string::npos) return std::nullopt;
+    const std::size_t start = first + 5;
+    const std::size_t second = findIgnoreCase(joined, "title", start);
+    std::string_view piece = std::string_view(joined).substr(start, second == std::string::npos ? std::string::npos : second - start);
+    // Drop its first character and its last two characters.
+    const std::size_t chars = utf8Length(piece);
+    if (chars < 3) return std::nullopt;
+    const std::size_t from = utf8Offset(piece, 1);
+    const std::size_t to = utf8Offset(piece, chars - 2);
+    std::string title(piece.substr(from, to - from));
+    if (isBlank(title)) return std::nullopt;
+    return title;
+}
+
+std::string GetPageTitle(std::string_view path) {
+    Result<std::string> head = readLeadingLines(path, kTitleLines);
+    if (!head) return baseNameOrEmpty(path);
+    return titleFromHeadLines(decodeText(*head, TextEncoding::DetectUtf8)).value_or(baseNameOrEmpty(path));
+}
+
+Status WriteTextFile(std::string_view path, std::string_view text) {
+    std::string bytes = utf8ToCp936(text);
+    bytes.append(kCrLf);
+    return writeFileAtomic(path, bytes);
+}
+
+}  // namespace velmo

@@ -1,0 +1,42 @@
+#pragma once
+// Whole-file text routines. Files are code page 936 with CR LF; source texts that are valid UTF-8
+// (with or without a byte-order mark) are read as UTF-8. Text in memory is UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace velmo {
+
+enum class TextEncoding {
+    Cp936,       // settings, library and hand-off files
+    DetectUtf8,  // source texts and pages: strictly valid UTF-8 is UTF-8, anything else code page 936
+};
+
+std::string decodeText(std::string_view bytes, TextEncoding encoding);
+
+Result<std::string> readTextFile(std::string_view path, TextEncoding encoding);
+
+// Every line followed by CR LF / all lines joined / every line followed by "<BR>"; "" on failure.
+std::string ReadAllLines(std::string_view path, TextEncoding encoding = TextEncoding::Cp936);
+std::string ReadAllJoined(std::string_view path, TextEncoding encoding = TextEncoding::Cp936);
+std::string ReadAsBreakLines(std::string_view path, TextEncoding encoding = TextEncoding::DetectUtf8);
+
+// The first line that is not blank, trimmed; nullopt when there is none.
+std::optional<std::string> firstNonBlankLine(std::string_view text);
+
+// Title of a text file: its first non-blank line, trimmed, else its base name; "" when unreadable.
+std::string GetTextTitle(std::string_view path, TextEncoding encoding = TextEncoding::DetectUtf8);
+
+// The title element's text found in the given head lines (at most five are looked at), or nullopt.
+std::optional<std::string> titleFromHeadLines(std::string_view text);
+
+// Title of a page: the title element in its first five lines, else its base name.
+std::string GetPageTitle(std::string_view path);
+
+// The file holds the text followed by CR LF, in code page 936. Written atomically.
+Status WriteTextFile(std::string_view path, std::string_view text);
+
+}  // namespace velmo

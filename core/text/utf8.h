@@ -1,0 +1,31 @@
+#pragma once
+// Small UTF-8 helpers. Strings in memory are UTF-8; these never throw on bad input.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// True when the bytes are strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+void appendUtf8(std::string& out, char32_t cp);
+
+// Decodes the code point at pos and advances pos; an invalid byte yields U+FFFD and advances by one.
+char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+
+// Number of code points.
+std::size_t utf8Length(std::string_view text);
+
+// Byte offset of the code point with the given 0-based index (text.size() when past the end).
+std::size_t utf8Offset(std::string_view text, std::size_t charIndex);
+
+inline bool startsWithUtf8Bom(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+           static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
+}
+
+}  // namespace velmo
