@@ -9,3 +9,7 @@ if(VELMO_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(velmo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(VELMO_FUZZ)
+  # Coverage instrumentation for the whole core, so libFuzzer sees into what it drives.
+  target_compile_options(velmo_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
