@@ -6,5 +6,7 @@
 namespace velmo::cli {
 
 int runSettingsCommand(CliContext& ctx);
+int runConvertCommand(CliContext& ctx);
+int runEncodeCommand(CliContext& ctx);
 
 }  // namespace velmo::cli

@@ -19,6 +19,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"settings", runSettingsCommand, "settings [set NAME VALUE]   显示或修改转换设置"},
+    {"convert", runConvertCommand,
+     "convert --type text|image|flash [--css FILE | --template NAME] [--save DIR] [--recognize-links]\n"
+     "          [--effect-place HEAD|BODY] [--open] [--quiet] FILE...   转换文件为网页"},
+    {"encode", runEncodeCommand, "encode --key KEY [--yes] SRC DST   用密钥加密(或解密)文件, 保留源文件"},
 };
 
 void printHelp(std::ostream& out) {
