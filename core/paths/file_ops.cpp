@@ -74,23 +74,28 @@ Result<std::string> readFileBytes(std::string_view path) {
     struct stat st{};
     if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, path);
     if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR, path);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string; a file that grows meanwhile (or reports no size) is read to its end.
+    std::string data(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == data.size()) data.resize(data.size() * 2);
+        const ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errorFromErrno(errno, path);
         }
         if (got == 0) break;
-        data.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    data.resize(filled);
     return data;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(path) {
-    temp_ = pathJoin(folderOf(target_), "." + GetLastPart("/" + target_) + ".velmo-XXXXXX");
+    std::string hiddenName = ".";
+    hiddenName += GetLastPart("/" + target_);
+    hiddenName += ".velmo-XXXXXX";
+    temp_ = pathJoin(folderOf(target_), hiddenName);
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) status_ = errorFromErrno(errno, path);
     created_ = fd_ >= 0;
