@@ -17,9 +17,13 @@ struct ProcessResult {
     int exitCode = -1;  // 128 + signal number when a signal ended it
 };
 
-// Starts the program and waits for it to end. Its output goes where this process's output goes
-// unless outputFile is given, which then receives both standard output and standard error.
-Result<ProcessResult> runAndWait(const std::vector<std::string>& argv, const std::string& outputFile = {});
+struct RunOptions {
+    std::string outputFile;     // receives standard output and standard error; empty: this process's
+    std::string workingFolder;  // the program's current folder; empty: this process's
+};
+
+// Starts the program and waits for it to end.
+Result<ProcessResult> runAndWait(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // True when a program of that name can be found on PATH (or the path names an executable file).
 bool programExists(const std::string& name);
