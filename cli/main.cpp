@@ -19,6 +19,18 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"settings", runSettingsCommand, "settings [set NAME VALUE]   显示或修改转换设置"},
+    {"squeeze", runSqueezeCommand, "squeeze --save DIR [--backup] [--delete-source] FILE...   压缩网页"},
+    {"replace", runReplaceCommand,
+     "replace --save DIR --find TEXT [--with TEXT] [--backup] [--delete-source] FILE...   替换文本"},
+    {"split", runSplitCommand, "split --size KB --save DIR [--delete-source] FILE...   分割文件"},
+    {"join", runJoinCommand, "join --save DIR PIECE...   合并分割碎片(.whb)"},
+    {"encrypt", runEncryptCommand,
+     "encrypt --save DIR [--legacy] [--delete-source] [--password-stdin] [--yes] FILE...   加密为 .qrz"},
+    {"decrypt", runDecryptCommand,
+     "decrypt --save DIR [--delete-source] [--password-stdin] [--yes] FILE...   解密 .qrz"},
+    {"s2t", runToTraditionalCommand, "s2t --save DIR FILE...   简体--〉繁体"},
+    {"t2s", runToSimplifiedCommand, "t2s --save DIR FILE...   繁体--〉简体"},
+    {"colour", runColourCommand, "colour VALUE   颜色值的网页、RGB 和十进制形式"},
 };
 
 void printHelp(std::ostream& out) {

@@ -78,19 +78,25 @@ Result<std::string> scrambleBytes(std::string_view bytes, std::string_view key) 
     return out;
 }
 
-EncodeOutcome EncodeFile(std::string_view source, std::string_view key, std::string_view destination,
-                         bool keepSource, Frontend& frontend) {
+bool confirmEncodeTargets(std::string_view source, std::string_view key, std::string_view destination,
+                          Frontend& frontend) {
     if (destination.empty() || !FileExists(source)) {
         frontend.showMessage(MessageIcon::Exclamation, "请确保 文件 存在！");
-        return EncodeOutcome::Declined;
+        return false;
     }
     if (FileExists(destination) &&
         !frontend.confirm("如下文件已存在！你要替换吗?\r\n\r\n" + std::string(destination), MessageIcon::Question))
-        return EncodeOutcome::Declined;
+        return false;
     if (key.empty()) {
         frontend.showMessage(MessageIcon::Exclamation, "请输入密码！");
-        return EncodeOutcome::Declined;
+        return false;
     }
+    return true;
+}
+
+EncodeOutcome EncodeFile(std::string_view source, std::string_view key, std::string_view destination,
+                         bool keepSource, Frontend& frontend) {
+    if (!confirmEncodeTargets(source, key, destination, frontend)) return EncodeOutcome::Declined;
 
     auto fail = [&](const Error& error) {
         frontend.showMessage(MessageIcon::Exclamation, std::string(kErrorLeadIn) + error.message);
