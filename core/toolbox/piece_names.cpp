@@ -1,6 +1,7 @@
 #include "toolbox/piece_names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,18 +35,22 @@ std::string shellQuoted(std::string_view text) {
 PieceSize parsePieceSize(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    double value = 0;
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool digits = false;
-    for (; i < text.size() && isDigit(text[i]); ++i, digits = true) value = value * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && isDigit(text[i]); ++i, digits = true, scale /= 10) value += (text[i] - '0') * scale;
+    for (; i < text.size() && isDigit(text[i]); ++i) digits = true;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i) digits = true;
+    double value = 0;
+    if (digits) {
+        // from_chars reads the decimal point alike in every locale and rounds exactly.
+        std::string_view number = text.substr(start, i - start);
+        if (number.starts_with('+')) number.remove_prefix(1);
+        std::from_chars(number.data(), number.data() + number.size(), value);
     }
     PieceSize size;
     if (!digits) return size;
-    size.kilobytes = negative ? -value : value;
+    size.kilobytes = value;
     if (size.kilobytes < 1) return size;
     const double bytes = size.kilobytes * 1024;
     constexpr double kLargest = 9.2e18;  // beyond any file; saturating keeps the sum below in range
