@@ -20,7 +20,8 @@ Result<ParsedOptions> parseOptions(const std::vector<std::string>& args, const s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") {
-            parsed.operands.insert(parsed.operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            parsed.operands.insert(parsed.operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   args.end());
             break;
         }
         if (!arg.starts_with("--")) {
@@ -55,7 +56,8 @@ Result<BatchArguments> batchArguments(const ParsedOptions& options) {
     std::error_code ec;
     arguments.saveFolder = std::filesystem::absolute(*save, ec).string();
     if (ec) return makeError("无效的保存文件夹: " + *save);
-    if (Status s = createFolders(arguments.saveFolder); !s) return makeError("无法创建保存文件夹: " + s.error().message);
+    if (Status s = createFolders(arguments.saveFolder); !s)
+        return makeError("无法创建保存文件夹: " + s.error().message);
     for (const std::string& file : options.operands) {
         std::string absolute = std::filesystem::absolute(file, ec).string();
         if (ec) return makeError("无效的文件名: " + file);

@@ -17,8 +17,8 @@ namespace velmo::cli {
 
 struct ParsedOptions {
     std::map<std::string, std::string, std::less<>> values;  // "--save" -> "DIR"
-    std::set<std::string, std::less<>> flags;                 // "--backup"
-    std::vector<std::string> operands;                        // everything else, in order
+    std::set<std::string, std::less<>> flags;                // "--backup"
+    std::vector<std::string> operands;                       // everything else, in order
 
     bool has(std::string_view flag) const { return flags.contains(flag); }
     std::optional<std::string> value(std::string_view name) const;

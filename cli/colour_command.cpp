@@ -27,7 +27,8 @@ std::optional<std::uint32_t> parseNumber(std::string_view text, int base, std::u
 std::optional<std::uint32_t> parseColourValue(std::string_view text) {
     text = trimSpaces(text);
     if (text.starts_with('#')) {
-        const std::optional<std::uint32_t> rgb = text.size() == 7 ? parseNumber(text.substr(1), 16, 0xFFFFFF) : std::nullopt;
+        const std::optional<std::uint32_t> rgb =
+            text.size() == 7 ? parseNumber(text.substr(1), 16, 0xFFFFFF) : std::nullopt;
         if (!rgb) return std::nullopt;
         return (*rgb >> 16) | (*rgb & 0x00FF00) | ((*rgb & 0xFF) << 16);
     }

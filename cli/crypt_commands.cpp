@@ -36,7 +36,11 @@ int runCryptCommand(CliContext& ctx, CryptDirection direction) {
 
 }  // namespace
 
-int runEncryptCommand(CliContext& ctx) { return runCryptCommand(ctx, CryptDirection::Encrypt); }
-int runDecryptCommand(CliContext& ctx) { return runCryptCommand(ctx, CryptDirection::Decrypt); }
+int runEncryptCommand(CliContext& ctx) {
+    return runCryptCommand(ctx, CryptDirection::Encrypt);
+}
+int runDecryptCommand(CliContext& ctx) {
+    return runCryptCommand(ctx, CryptDirection::Decrypt);
+}
 
 }  // namespace velmo::cli

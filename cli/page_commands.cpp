@@ -17,15 +17,20 @@ int runPageCommand(CliContext& ctx, bool replace) {
     if (!arguments) return printUsageError(arguments.error().message);
 
     // On the command line a source stays and no .BAK is made unless asked for.
-    PageBatch batch{arguments->files, arguments->saveFolder, !options->has("--delete-source"), options->has("--backup")};
+    PageBatch batch{arguments->files, arguments->saveFolder, !options->has("--delete-source"),
+                    options->has("--backup")};
     if (!replace) return finishBatch(runSqueezeBatch(batch, ctx.frontend));
-    return finishBatch(runReplaceBatch(batch, *options->value("--find"), options->value("--with").value_or(""),
-                                       ctx.frontend));
+    return finishBatch(
+        runReplaceBatch(batch, *options->value("--find"), options->value("--with").value_or(""), ctx.frontend));
 }
 
 }  // namespace
 
-int runSqueezeCommand(CliContext& ctx) { return runPageCommand(ctx, false); }
-int runReplaceCommand(CliContext& ctx) { return runPageCommand(ctx, true); }
+int runSqueezeCommand(CliContext& ctx) {
+    return runPageCommand(ctx, false);
+}
+int runReplaceCommand(CliContext& ctx) {
+    return runPageCommand(ctx, true);
+}
 
 }  // namespace velmo::cli

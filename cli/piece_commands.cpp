@@ -13,7 +13,8 @@ int runSplitCommand(CliContext& ctx) {
     if (!options->value("--size")) return printUsageError("split 需要 --size 每份的大小(K)");
     Result<BatchArguments> arguments = batchArguments(*options);
     if (!arguments) return printUsageError(arguments.error().message);
-    SplitBatch batch{arguments->files, arguments->saveFolder, *options->value("--size"), !options->has("--delete-source")};
+    SplitBatch batch{arguments->files, arguments->saveFolder, *options->value("--size"),
+                     !options->has("--delete-source")};
     return finishBatch(runSplitBatch(batch, ctx.frontend));
 }
 

@@ -17,7 +17,11 @@ int runScriptCommand(CliContext& ctx, ScriptDirection direction) {
 
 }  // namespace
 
-int runToTraditionalCommand(CliContext& ctx) { return runScriptCommand(ctx, ScriptDirection::ToTraditional); }
-int runToSimplifiedCommand(CliContext& ctx) { return runScriptCommand(ctx, ScriptDirection::ToSimplified); }
+int runToTraditionalCommand(CliContext& ctx) {
+    return runScriptCommand(ctx, ScriptDirection::ToTraditional);
+}
+int runToSimplifiedCommand(CliContext& ctx) {
+    return runScriptCommand(ctx, ScriptDirection::ToSimplified);
+}
 
 }  // namespace velmo::cli

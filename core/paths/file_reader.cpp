@@ -16,7 +16,7 @@ FileReader::FileReader(std::string_view path) : path_(path) {
         status_ = errorFromErrno(errno, path);
         return;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         status_ = errorFromErrno(errno, path);
     } else if (S_ISDIR(st.st_mode)) {

@@ -14,7 +14,9 @@ extern char** environ;
 namespace velmo {
 namespace {
 
-std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+std::string nameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
 
 }  // namespace
 

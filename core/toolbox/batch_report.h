@@ -15,10 +15,10 @@ struct FileFailure {
 };
 
 struct BatchReport {
-    bool refused = false;    // the run did not start: a check of its settings failed (and was shown)
-    bool cancelled = false;  // the user stopped the run; the files after that point were not touched
+    bool refused = false;              // the run did not start: a check of its settings failed (and was shown)
+    bool cancelled = false;            // the user stopped the run; the files after that point were not touched
     std::vector<std::string> outputs;  // what the run wrote, one entry per file processed completely
-    int skipped = 0;       // left out by a rule of the tool or by the user's answer
+    int skipped = 0;                   // left out by a rule of the tool or by the user's answer
     std::vector<FileFailure> failures;
 
     bool allWritten() const { return !refused && !cancelled && failures.empty(); }

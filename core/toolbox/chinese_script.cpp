@@ -22,9 +22,13 @@ Result<std::string> mapText(std::string_view text, ScriptDirection direction) {
 
 }  // namespace
 
-Result<std::string> ToTraditional(std::string_view text) { return mapText(text, ScriptDirection::ToTraditional); }
+Result<std::string> ToTraditional(std::string_view text) {
+    return mapText(text, ScriptDirection::ToTraditional);
+}
 
-Result<std::string> ToSimplified(std::string_view text) { return mapText(text, ScriptDirection::ToSimplified); }
+Result<std::string> ToSimplified(std::string_view text) {
+    return mapText(text, ScriptDirection::ToSimplified);
+}
 
 Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection direction) {
     Result<const ScriptMap*> map = scriptMap(direction);

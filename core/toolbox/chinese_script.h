@@ -26,8 +26,8 @@ Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection d
 Status convertScriptFile(std::string_view source, std::string_view target, ScriptDirection direction);
 
 struct ScriptBatch {
-    std::vector<std::string> sources;  // full paths of the selected files, in list order
-    std::string saveFolder;            // outputs get the sources' names here
+    std::vector<std::string> sources;          // full paths of the selected files, in list order
+    std::string saveFolder;                    // outputs get the sources' names here
     std::optional<ScriptDirection> direction;  // none chosen: nothing is converted
 };
 

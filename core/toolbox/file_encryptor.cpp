@@ -46,7 +46,8 @@ private:
         if (source.ends_with("qrz")) return FileResult::Skipped;
         const std::string output = pathJoin(batch_.saveFolder, fileNameOf(source) + std::string(kEncryptedSuffix));
         if (batch_.format == EncryptFormat::Legacy) {
-            if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_); o != EncodeOutcome::Done)
+            if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_);
+                o != EncodeOutcome::Done)
                 return notWritten(source, o, report);
             // The scrambled copy has the source's length exactly; anything else means it is not whole.
             if (!batch_.keepSource && FileReader(output).size() != FileReader(source).size())
@@ -69,7 +70,8 @@ private:
             return fail(source, makeError("文件名太短,无法得出解密后的文件名: " + source), report);
         const std::string output = pathJoin(batch_.saveFolder, name.substr(0, utf8Offset(name, chars - 4)));
         if (!isSealedFile(source)) {
-            if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_); o != EncodeOutcome::Done)
+            if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_);
+                o != EncodeOutcome::Done)
                 return notWritten(source, o, report);
             report.outputs.push_back(output);
             return batch_.keepSource ? FileResult::Written : FileResult::WrittenSourceKept;
@@ -121,9 +123,14 @@ BatchReport runEncryptBatch(const EncryptBatch& batch, Frontend& frontend) {
             break;
         }
         switch (run.process(batch.sources[i], report)) {
-            case FileResult::Skipped: ++report.skipped; break;
-            case FileResult::WrittenSourceKept: legacyKept = true; break;
-            default: break;
+            case FileResult::Skipped:
+                ++report.skipped;
+                break;
+            case FileResult::WrittenSourceKept:
+                legacyKept = true;
+                break;
+            default:
+                break;
         }
     }
     frontend.setWaitCaption("祝贺你,处理完毕！");

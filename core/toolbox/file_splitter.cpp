@@ -51,7 +51,8 @@ Result<std::vector<std::string>> splitFile(FileReader& input, std::uint64_t piec
         const std::uint64_t pieceLength = std::min(pieceBytes, length - offset);
         if (Status s = writePiece(input, offset, pieceLength, paths.back()); !s) return s.error();
     }
-    if (Status s = WriteTextFile(pathJoin(pieceFolder, std::string(fileName) + "Join.bat"), joinBatchLine(fileName, names));
+    if (Status s =
+            WriteTextFile(pathJoin(pieceFolder, std::string(fileName) + "Join.bat"), joinBatchLine(fileName, names));
         !s)
         return s.error();
     const std::string script = pathJoin(pieceFolder, std::string(fileName) + "Join.sh");

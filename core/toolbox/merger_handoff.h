@@ -31,9 +31,9 @@ enum class MergerMode { Merge, Convert };
 struct MergerJob {
     std::vector<std::string> documents;  // full paths, in the order added
     MergerMode mode = MergerMode::Convert;
-    std::string mergedName;              // merge mode: full name of the merged document
-    std::string format = "txt";          // convert mode: txt, htm, rtf, doc or xml
-    std::string saveFolder;              // convert mode
+    std::string mergedName;      // merge mode: full name of the merged document
+    std::string format = "txt";  // convert mode: txt, htm, rtf, doc or xml
+    std::string saveFolder;      // convert mode
 };
 
 enum class HandOffOutcome { NothingToDo, Refused, Started, Failed };

@@ -76,8 +76,8 @@ std::string replaceInPageBytes(std::string_view bytes, std::string_view search, 
     const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
     const bool utf8 = isValidUtf8(body);
     const std::string text = utf8 ? std::string(body) : cp936ToUtf8(bytes);
-    std::string replaced = replaceAllIgnoreCase(rejoinLines(text, kCrLf), withCrLfLineBreaks(search),
-                                                withCrLfLineBreaks(replacement));
+    std::string replaced =
+        replaceAllIgnoreCase(rejoinLines(text, kCrLf), withCrLfLineBreaks(search), withCrLfLineBreaks(replacement));
     replaced.append(kCrLf);
     if (!utf8) return utf8ToCp936(replaced);
     return hasBom ? std::string(kUtf8Bom) + replaced : replaced;

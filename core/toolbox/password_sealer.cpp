@@ -16,7 +16,9 @@ using StreamState = crypto_secretstream_xchacha20poly1305_state;
 constexpr std::size_t kTagBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
 constexpr std::size_t kKeyCacheSize = 8;
 
-Error damaged(std::string_view path) { return makeError("加密文件已损坏: " + std::string(path)); }
+Error damaged(std::string_view path) {
+    return makeError("加密文件已损坏: " + std::string(path));
+}
 
 // Wipes the keystream state however the work ends.
 struct WipedState {

@@ -16,7 +16,9 @@ constexpr std::size_t kMinDigits = 5;
 constexpr std::size_t kMaxDigits = 18;  // keeps the number inside 64 bits
 constexpr std::size_t kNamesPerCatLine = 500;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string shellQuoted(std::string_view text) {
     std::string out = "'";
@@ -78,7 +80,8 @@ std::string pieceFileName(std::string_view fileName, std::uint64_t number) {
 }
 
 std::optional<PieceName> parsePieceName(std::string_view name) {
-    if (name.size() < kPieceExtension.size() || !equalsIgnoreCase(name.substr(name.size() - kPieceExtension.size()), kPieceExtension))
+    if (name.size() < kPieceExtension.size() ||
+        !equalsIgnoreCase(name.substr(name.size() - kPieceExtension.size()), kPieceExtension))
         return std::nullopt;
     name.remove_suffix(kPieceExtension.size());
     const std::size_t dot = name.rfind('.');
@@ -120,7 +123,8 @@ Result<std::vector<std::size_t>> orderPieces(const std::vector<std::string>& pie
             return makeError("列表中有两个同号的分割碎片:\r\n\r\n" + pieceNames[numbered[i].second] +
                              "\r\n\r\n请手工移走其中一个！");
         if (numbered[i].first > expected)
-            return makeError("分割碎片不完整,缺少:\r\n\r\n" + pieceFileName(parsePieceName(reference)->fileName, expected) +
+            return makeError("分割碎片不完整,缺少:\r\n\r\n" +
+                             pieceFileName(parsePieceName(reference)->fileName, expected) +
                              "\r\n\r\n请找齐全部分割碎片后再合并！");
         ordered.push_back(numbered[i].second);
     }
@@ -138,8 +142,8 @@ std::string joinBatchLine(std::string_view fileName, const std::vector<std::stri
 }
 
 std::string joinShellScript(std::string_view fileName, const std::vector<std::string>& pieceNames) {
-    std::string script = "#!/bin/sh\n# 把本文件夹中的分割碎片合并为 " + std::string(fileName) +
-                         "\nset -e\ncd \"$(dirname \"$0\")\"\n";
+    std::string script =
+        "#!/bin/sh\n# 把本文件夹中的分割碎片合并为 " + std::string(fileName) + "\nset -e\ncd \"$(dirname \"$0\")\"\n";
     // Several cat lines keep each command line far below the system's limit, however many pieces.
     for (std::size_t i = 0; i < pieceNames.size(); i += kNamesPerCatLine) {
         script.append("cat --");

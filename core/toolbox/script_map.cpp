@@ -1,10 +1,9 @@
 #include "toolbox/script_map.h"
 
-#include <opencc/Config.hpp>
-#include <opencc/Converter.hpp>
-
 #include <exception>
 #include <memory>
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
 
 #include "common/error.h"
 #include "text/cp936.h"
@@ -19,8 +18,12 @@ namespace {
 constexpr std::pair<char32_t, char32_t> kHanRanges[] = {
     {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x323AF}};
 
-bool isLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+bool isLead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+bool isTrail(unsigned char b) {
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
 
 std::string configFor(ScriptDirection direction) {
     // Segmenting with the character dictionary itself makes every character its own segment.

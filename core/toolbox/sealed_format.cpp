@@ -28,7 +28,8 @@ void putU32(std::string& out, std::uint32_t value) {
 
 std::uint32_t getU32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
@@ -39,7 +40,9 @@ SealParameters defaultSealParameters() {
                           static_cast<std::uint32_t>(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024), 64U << 10};
 }
 
-bool startsWithSealedMagic(std::string_view bytes) { return bytes.substr(0, kSealedMagic.size()) == kSealedMagic; }
+bool startsWithSealedMagic(std::string_view bytes) {
+    return bytes.substr(0, kSealedMagic.size()) == kSealedMagic;
+}
 
 std::string encodeSealedHeader(const SealedHeader& header) {
     std::string out(kSealedMagic);

@@ -55,7 +55,8 @@ TEST(ChineseScript, BatchLeavesOutFailuresSilently) {
     TempFolder dir;
     const std::string text = dir.write("src/a.txt", utf8ToCp936("汉字"));
     RecordingFrontend fe;
-    BatchReport report = runScriptBatch({{dir / "src/missing.txt", text}, dir / "src", ScriptDirection::ToTraditional}, fe);
+    BatchReport report =
+        runScriptBatch({{dir / "src/missing.txt", text}, dir / "src", ScriptDirection::ToTraditional}, fe);
     EXPECT_EQ(report.outputs, std::vector<std::string>{text});  // the source folder as save folder: replaced
     EXPECT_EQ(dir.read("src/a.txt"), utf8ToCp936("漢字\r\n\r\n"));
     ASSERT_EQ(report.failures.size(), 1u);

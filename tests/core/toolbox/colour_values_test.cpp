@@ -11,8 +11,10 @@ TEST(ColourValues, ThreeFormsOfAColourValue) {
         std::string web, rgb, decimal;
     };
     const Case cases[] = {
-        {0x0000FF, "#FF0000", "255,0,0", "255"},         {0xFF0000, "#0000FF", "0,0,255", "16711680"},
-        {0, "#000000", "0,0,0", "0"},                     {0xFFFFFF, "#FFFFFF", "255,255,255", "16777215"},
+        {0x0000FF, "#FF0000", "255,0,0", "255"},
+        {0xFF0000, "#0000FF", "0,0,255", "16711680"},
+        {0, "#000000", "0,0,0", "0"},
+        {0xFFFFFF, "#FFFFFF", "255,255,255", "16777215"},
         {0x0A0B0C, "#0C0B0A", "12,11,10", "658188"},
     };
     for (const Case& c : cases) {

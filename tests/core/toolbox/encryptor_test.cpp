@@ -56,7 +56,9 @@ TEST_F(Encryptor, SealedRoundTripAcrossChunkBoundaries) {
         const std::string sealed = dir.read("out/plain.bin.qrz");
         EXPECT_EQ(sealed.substr(0, kSealedMagic.size()), kSealedMagic);
         EXPECT_EQ(sealed.size(), kSealedHeaderSize + size + (size / 1024 + 1) * 17);
-        if (size >= 64) { EXPECT_EQ(sealed.find(plain.substr(0, 64)), std::string::npos); }
+        if (size >= 64) {
+            EXPECT_EQ(sealed.find(plain.substr(0, 64)), std::string::npos);
+        }
 
         fs::remove(source);
         fs::rename(dir / "out/plain.bin.qrz", dir / "plain.bin.qrz");
@@ -107,7 +109,13 @@ TEST_F(Encryptor, WrongPasswordOrDamageWritesNothingAndKeepsTheSource) {
         {"tail.qrz", good + "x", "right", "加密文件已损坏"},
         {"short.qrz", good.substr(0, 30), "right", "加密文件不完整(已被截断)"},
         {"newer.qrz", newer, "right", "此文件由更新版本的程序加密"},
-        {"limits.qrz", [&] { std::string b = good; b[19] = '\x7f'; return b; }(), "right", "加密文件已损坏(文件头不正确)"},
+        {"limits.qrz",
+         [&] {
+             std::string b = good;
+             b[19] = '\x7f';
+             return b;
+         }(),
+         "right", "加密文件已损坏(文件头不正确)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +177,8 @@ TEST_F(Encryptor, NamesPasswordsAndQuestions) {
     EXPECT_EQ(report.skipped, 1);
     EXPECT_EQ(fe.questions.at(0), "如下文件已存在！你要替换吗?\r\n\r\n" + (dir / "out/photo.QRZ"));
 
-    for (const auto& [password, confirmation] : std::vector<std::pair<std::string, std::string>>{{"", ""}, {"a", "b"}}) {
+    for (const auto& [password, confirmation] :
+         std::vector<std::pair<std::string, std::string>>{{"", ""}, {"a", "b"}}) {
         fe.clear();
         EncryptBatch batch;
         batch.sources = {capitals};

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 TEST(MergerHandOff, MergedDocumentNameKeepsOnlyTheSixEndings) {
     using namespace std::string_literals;
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"/docs/all.doc", "/docs/all.doc"},   {"/docs/all.html", "/docs/all.html"},
-        {"/docs/all", "/docs/all.doc"},       {"/docs/all.TXT", "/docs/all.TXT.doc"},  // letter case counts
-        {" /docs/a.rtf \0junk"s, "/docs/a.rtf"},  {"", std::nullopt},
+        {"/docs/all.doc", "/docs/all.doc"},      {"/docs/all.html", "/docs/all.html"},
+        {"/docs/all", "/docs/all.doc"},          {"/docs/all.TXT", "/docs/all.TXT.doc"},  // letter case counts
+        {" /docs/a.rtf \0junk"s, "/docs/a.rtf"}, {"", std::nullopt},
     };
     for (const auto& [chosen, name] : cases) EXPECT_EQ(mergedDocumentName(chosen), name) << chosen;
 }
@@ -35,8 +35,9 @@ protected:
 
     // A stand-in for the merger program that notes where it was started from.
     void installHelper(const std::string& name) {
-        const std::string path = dir.write("bin/" + name, "#!/bin/sh\necho \"$0 $VELMO_HOME\" > \"$VELMO_HOME/.started\"\n"
-                                                     "mv \"$VELMO_HOME/.started\" \"$VELMO_HOME/started\"\n");
+        const std::string path = dir.write("bin/" + name,
+                                           "#!/bin/sh\necho \"$0 $VELMO_HOME\" > \"$VELMO_HOME/.started\"\n"
+                                           "mv \"$VELMO_HOME/.started\" \"$VELMO_HOME/started\"\n");
         fs::permissions(path, fs::perms::owner_all);
     }
 

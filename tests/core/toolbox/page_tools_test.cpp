@@ -15,16 +15,18 @@ using test::RecordingFrontend;
 using test::TempFolder;
 namespace fs = std::filesystem;
 
+const std::string kBom = "\xEF\xBB\xBF";
+
 TEST(PageSqueeze, TrimsSpacesOfEveryLineAndJoinsThem) {
     struct Case {
         std::string in, out;
     };
     const Case cases[] = {
         {"  <html>\r\n    <body> text  \r\n</body>", "<html><body> text</body>\r\n"},
-        {"a\r\n      \r\nb\r\n", "ab\r\n"},                         // a line of spaces vanishes
-        {"\t<pre>\n  one\r  two\n", "\t<pre>onetwo\r\n"},             // tabs stay; LF and CR end lines too
+        {"a\r\n      \r\nb\r\n", "ab\r\n"},                // a line of spaces vanishes
+        {"\t<pre>\n  one\r  two\n", "\t<pre>onetwo\r\n"},  // tabs stay; LF and CR end lines too
         {"", "\r\n"},
-        {"\xEF\xBB\xBF  <p>\r\n", "\xEF\xBB\xBF<p>\r\n"},             // spaces after a byte-order mark
+        {kBom + "  <p>\r\n", kBom + "<p>\r\n"},                                  // spaces after a byte-order mark
         {utf8ToCp936("  中文  \r\n  网页 "), utf8ToCp936("中文网页") + "\r\n"},  // stays code page 936
     };
     for (const Case& c : cases) EXPECT_EQ(squeezePageBytes(c.in), c.out) << c.in;
@@ -38,7 +40,7 @@ TEST(PageReplace, ReplacesIgnoringCaseAcrossLinesInTheFilesEncoding) {
         {"Hello WORLD\r\nworld", "World", "地球", "Hello 地球\r\n地球\r\n\r\n"},
         {"line one\r\nline two\n", "ONE\nline", "1+", "line 1+ two\r\n\r\n"},  // a typed line break matches
         {"abc\r\n", "", "x", "abc\r\n\r\n"},                                   // empty search changes nothing
-        {"\xEF\xBB\xBF" "aaa", "a", "bb", "\xEF\xBB\xBF" "bbbbbb\r\n\r\n"},
+        {kBom + "aaa", "a", "bb", kBom + "bbbbbb\r\n\r\n"},
         {utf8ToCp936("旧文本 OLD\r\n"), "old", "新", utf8ToCp936("旧文本 新\r\n\r\n")},
     };
     for (const Case& c : cases) EXPECT_EQ(replaceInPageBytes(c.in, c.search, c.replacement), c.out) << c.in;
@@ -52,14 +54,15 @@ TEST(PageBatch, BackupAndKeepSourceInEveryFolderArrangement) {
     const Case cases[] = {
         {false, false, true, false, true},  // the window's initial state: only the .BAK stays
         {false, true, false, true, false},
-        {true, false, true, false, true},   // in place: processed file kept, .BAK of the original
+        {true, false, true, false, true},  // in place: processed file kept, .BAK of the original
         {true, false, false, false, false},
         {true, true, true, false, true},
     };
     const std::string original = "  <p> x </p>  \r\n";
     const std::string squeezed = "<p> x </p>\r\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "same " << c.sameFolder << " keep " << c.keepSource << " backup " << c.backup);
+        SCOPED_TRACE(testing::Message() << "same " << c.sameFolder << " keep " << c.keepSource << " backup "
+                                        << c.backup);
         TempFolder dir;
         const std::string source = dir.write("src/page.htm", original);
         const std::string save = c.sameFolder ? dir / "src" : dir / "out";
@@ -68,10 +71,16 @@ TEST(PageBatch, BackupAndKeepSourceInEveryFolderArrangement) {
         const BatchReport report = runSqueezeBatch({{source}, save, c.keepSource, c.backup}, fe);
         EXPECT_TRUE(report.allWritten());
         EXPECT_EQ(TempFolder::readFile(save + "/page.htm"), squeezed);
-        if (!c.sameFolder) { EXPECT_EQ(fs::exists(source), c.keepSource); }
-        if (c.sourceStaysUnprocessed) { EXPECT_EQ(TempFolder::readFile(source), original); }
+        if (!c.sameFolder) {
+            EXPECT_EQ(fs::exists(source), c.keepSource);
+        }
+        if (c.sourceStaysUnprocessed) {
+            EXPECT_EQ(TempFolder::readFile(source), original);
+        }
         EXPECT_EQ(fs::exists(source + ".BAK"), c.backupMade);
-        if (c.backupMade) { EXPECT_EQ(TempFolder::readFile(source + ".BAK"), original); }
+        if (c.backupMade) {
+            EXPECT_EQ(TempFolder::readFile(source + ".BAK"), original);
+        }
         EXPECT_EQ(fe.messages, std::vector<std::string>{"祝贺你，处理完毕！"});
     }
 }

@@ -39,10 +39,14 @@ TEST(PieceNames, SizeFromTheSizeBox) {
         std::uint64_t bytes;
     };
     const Case cases[] = {
-        {"1413", 1413, 1446912},   {"1.5", 1.5, 1536},       {" 2K", 2, 2048},
+        {"1413", 1413, 1446912},
+        {"1.5", 1.5, 1536},
+        {" 2K", 2, 2048},
         {"1.00048828125", 1.00048828125, 1024},  // 1024.5 rounds to the even 1024
         {"1.00146484375", 1.00146484375, 1026},  // 1025.5 rounds to the even 1026
-        {"abc", 0, 0},             {"0.9", 0.9, 0},          {"-5", -5, 0},
+        {"abc", 0, 0},
+        {"0.9", 0.9, 0},
+        {"-5", -5, 0},
     };
     for (const Case& c : cases) {
         const PieceSize size = parsePieceSize(c.text);
@@ -66,11 +70,16 @@ TEST(PieceNames, NamesWrittenAndRead) {
         std::uint64_t number;
     };
     const Case cases[] = {
-        {"a.txt.00001.whb", true, "a.txt", 1},   {"文件.00010.WHB", true, "文件", 10},
-        {"x.123456.whb", true, "x", 123456},      {"a.txt.0001.whb", false, "", 0},
-        {"a.txt.000001.whb", false, "", 0},       {"a.txt.00000.whb", false, "", 0},
-        {".00001.whb", false, "", 0},             {"a.txt.0000a.whb", false, "", 0},
-        {"a.txt.00001.bin", false, "", 0},        {"whb", false, "", 0},
+        {"a.txt.00001.whb", true, "a.txt", 1},
+        {"文件.00010.WHB", true, "文件", 10},
+        {"x.123456.whb", true, "x", 123456},
+        {"a.txt.0001.whb", false, "", 0},
+        {"a.txt.000001.whb", false, "", 0},
+        {"a.txt.00000.whb", false, "", 0},
+        {".00001.whb", false, "", 0},
+        {"a.txt.0000a.whb", false, "", 0},
+        {"a.txt.00001.bin", false, "", 0},
+        {"whb", false, "", 0},
         {"a.1234567890123456789.whb", false, "", 0},
     };
     for (const Case& c : cases) {
