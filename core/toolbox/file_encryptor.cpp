@@ -68,7 +68,7 @@ private:
         const std::size_t chars = utf8Length(name);
         if (chars <= kEncryptedSuffix.size())
             return fail(source, makeError("文件名太短,无法得出解密后的文件名: " + source), report);
-        const std::string output = pathJoin(batch_.saveFolder, name.substr(0, utf8Offset(name, chars - 4)));
+        const std::string output = pathJoin(batch_.saveFolder, name.substr(0, utf8Offset(name, chars - kEncryptedSuffix.size())));
         if (!isSealedFile(source)) {
             if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_);
                 o != EncodeOutcome::Done)
@@ -92,7 +92,7 @@ private:
     }
 
     const EncryptBatch& batch_;
-    std::string password_;
+    std::string_view password_;  // the trimmed password, inside the batch
     PasswordSealer sealer_;
     Frontend& frontend_;
 };

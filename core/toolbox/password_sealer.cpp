@@ -42,6 +42,7 @@ PasswordSealer::PasswordSealer(std::string_view password, SealParameters paramet
         return;
     }
     randombytes_buf(batchSalt_.data(), batchSalt_.size());
+    keys_.reserve(kKeyCacheSize);  // never reallocated, so no copy of a key is left behind unwiped
 }
 
 PasswordSealer::~PasswordSealer() {
@@ -57,8 +58,8 @@ Result<const PasswordSealer::DerivedKey*> PasswordSealer::keyFor(const std::arra
             return &k;
     }
     if (keys_.size() == kKeyCacheSize) {
-        sodium_memzero(keys_.front().key.data(), keys_.front().key.size());
-        keys_.erase(keys_.begin());
+        for (DerivedKey& k : keys_) sodium_memzero(k.key.data(), k.key.size());
+        keys_.clear();
     }
     DerivedKey derived;
     derived.salt = salt;
@@ -158,8 +159,8 @@ Status PasswordSealer::open(std::string_view source, Sink&& sink) {
 }
 
 Status PasswordSealer::unseal(std::string_view source, std::string_view destination) {
-    // Nothing is written unless the password is right: the destination is created only after the
-    // first chunk has been authenticated.
+    // The output's temporary file is made only once the first chunk has been authenticated, and the
+    // destination appears only after the final tag.
     std::optional<AtomicFileWriter> out;
     Status opened = open(source, [&](std::string_view plain) -> Status {
         if (!out) {
