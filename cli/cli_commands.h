@@ -9,4 +9,15 @@ int runSettingsCommand(CliContext& ctx);
 int runConvertCommand(CliContext& ctx);
 int runEncodeCommand(CliContext& ctx);
 
+// The toolbox.
+int runSqueezeCommand(CliContext& ctx);
+int runReplaceCommand(CliContext& ctx);
+int runSplitCommand(CliContext& ctx);
+int runJoinCommand(CliContext& ctx);
+int runEncryptCommand(CliContext& ctx);
+int runDecryptCommand(CliContext& ctx);
+int runToTraditionalCommand(CliContext& ctx);
+int runToSimplifiedCommand(CliContext& ctx);
+int runColourCommand(CliContext& ctx);
+
 }  // namespace velmo::cli

@@ -23,6 +23,18 @@ constexpr Command kCommands[] = {
      "convert --type text|image|flash [--css FILE | --template NAME] [--save DIR] [--recognize-links]\n"
      "          [--effect-place HEAD|BODY] [--open] [--quiet] FILE...   转换文件为网页"},
     {"encode", runEncodeCommand, "encode --key KEY [--yes] SRC DST   用密钥加密(或解密)文件, 保留源文件"},
+    {"squeeze", runSqueezeCommand, "squeeze --save DIR [--backup] [--delete-source] FILE...   压缩网页"},
+    {"replace", runReplaceCommand,
+     "replace --save DIR --find TEXT [--with TEXT] [--backup] [--delete-source] FILE...   替换文本"},
+    {"split", runSplitCommand, "split --size KB --save DIR [--delete-source] FILE...   分割文件"},
+    {"join", runJoinCommand, "join --save DIR PIECE...   合并分割碎片(.whb)"},
+    {"encrypt", runEncryptCommand,
+     "encrypt --save DIR [--legacy] [--delete-source] [--password-stdin] [--yes] FILE...   加密为 .qrz"},
+    {"decrypt", runDecryptCommand,
+     "decrypt --save DIR [--delete-source] [--password-stdin] [--yes] FILE...   解密 .qrz"},
+    {"s2t", runToTraditionalCommand, "s2t --save DIR FILE...   简体--〉繁体"},
+    {"t2s", runToSimplifiedCommand, "t2s --save DIR FILE...   繁体--〉简体"},
+    {"colour", runColourCommand, "colour VALUE   颜色值的网页、RGB 和十进制形式"},
 };
 
 void printHelp(std::ostream& out) {

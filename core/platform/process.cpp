@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "common/error.h"
 #include "text/strings.h"
@@ -34,27 +35,35 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-Status startDetached(const std::vector<std::string>& argv) {
+Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
     if (argv.empty()) return makeError("no program given");
     if (!programExists(argv[0])) return errorFromErrno(ENOENT, argv[0]);
-    std::vector<char*> args = argvPointers(argv);
-    // Everything is prepared before fork: between fork and exec only async-signal-safe calls run.
-    const pid_t child = ::fork();
-    if (child < 0) return errorFromErrno(errno, argv[0]);
-    if (child == 0) {
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, STDIN_FILENO);
-            ::dup2(devnull, STDOUT_FILENO);
-            ::dup2(devnull, STDERR_FILENO);
-        }
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment) replaced = replaced || nameOf(extra) == nameOf(entry);
+        if (!replaced) environment.push_back(entry);
     }
-    if (waitFor(child) != 0) return makeError("could not start " + argv[0]);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp = argvPointers(environment);
+    std::vector<char*> args = argvPointers(argv);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return errorFromErrno(failed, argv[0]);
+    std::thread([pid] { waitFor(pid); }).detach();
+    return static_cast<int>(pid);
+}
+
+Status startDetached(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+    Result<int> started = startProgram(argv, extraEnvironment);
+    if (!started) return started.error();
     return {};
 }
 

@@ -9,9 +9,13 @@
 
 namespace velmo {
 
-// Starts the program (found on PATH when the name has no "/") and does not wait for it. The program
-// is detached: it outlives this process and leaves no zombie behind.
-Status startDetached(const std::vector<std::string>& argv);
+// Starts the program (found on PATH when the name has no "/") and does not wait for it; it reads from
+// /dev/null and is reaped in the background, so it leaves no zombie behind. extraEnvironment entries
+// ("NAME=value") are added to, or replace, this process's environment. Returns the process id.
+Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
+
+// startProgram when the caller has no use for the process id.
+Status startDetached(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 
 struct ProcessResult {
     int exitCode = -1;  // 128 + signal number when a signal ended it

@@ -50,6 +50,9 @@ void forEachLine(std::string_view text, F&& f) {
     }
 }
 
+// The text with every line break (CR LF, lone CR, lone LF) written as CR LF; nothing is added at the end.
+std::string withCrLfLineBreaks(std::string_view text);
+
 // Every line followed by the given suffix ("\r\n" for ReadAllLines, "<BR>" for break lines, "" to join).
 std::string rejoinLines(std::string_view text, std::string_view suffix);
 
