@@ -22,5 +22,6 @@ int runDecryptCommand(CliContext& ctx);
 int runToTraditionalCommand(CliContext& ctx);
 int runToSimplifiedCommand(CliContext& ctx);
 int runColourCommand(CliContext& ctx);
+int runMergeDocsCommand(CliContext& ctx);
 
 }  // namespace velmo::cli

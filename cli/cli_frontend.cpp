@@ -1,14 +1,40 @@
 #include "cli_frontend.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
 namespace velmo::cli {
+namespace {
 
-void CliFrontend::setStatus(std::string_view text, StatusTone) {
-    if (!quiet_) std::cerr << text << '\n';
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+void CliFrontend::setStatus(std::string_view text, StatusTone tone) {
+    if (quiet_) return;
+    // A wait animates its status line every 300 ms; a log gets one line of it, not hundreds.
+    std::string key;
+    for (char c : text)
+        if (c != '.') key += c;
+    if (tone == StatusTone::Working && key == lastWorkingKey_) return;
+    lastWorkingKey_ = tone == StatusTone::Working ? key : std::string();
+    std::cerr << text << '\n';
+}
+
+bool CliFrontend::keepResponsive() { return interrupted == 0; }
+
+void CliFrontend::cancelOnInterrupt(bool on) {
+    struct sigaction action {};
+    action.sa_handler = on ? onInterrupt : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    if (!on) interrupted = 0;
 }
 
 void CliFrontend::showMessage(MessageIcon icon, std::string_view text, std::string_view) {

@@ -2,6 +2,8 @@
 // The command line's front end: status on stderr, messages with error:/warning: prefixes, questions
 // answered by --yes or on the terminal.
 
+#include <string>
+
 #include "frontend.h"
 
 namespace velmo::cli {
@@ -16,7 +18,12 @@ public:
     std::optional<std::string> askText(std::string_view prompt, std::string_view title,
                                        std::string_view initial) override;
     void setWaitCaption(std::string_view caption) override;
-    bool keepResponsive() override { return true; }
+    // False once Ctrl-C was pressed while cancelOnInterrupt() is on.
+    bool keepResponsive() override;
+
+    // While on, Ctrl-C cancels the work that asks keepResponsive (a wait for helper programs) instead of
+    // ending velmo-cli at once, so what the work started is ended with it.
+    void cancelOnInterrupt(bool on);
 
     void setAssumeYes(bool yes) { assumeYes_ = yes; }
     void setQuiet(bool quiet) { quiet_ = quiet; }
@@ -27,6 +34,7 @@ private:
     bool assumeYes_;
     bool quiet_;
     bool errorShown_ = false;
+    std::string lastWorkingKey_;  // the last working status, without its moving dots
 };
 
 }  // namespace velmo::cli

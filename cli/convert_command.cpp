@@ -1,5 +1,6 @@
-// velmo-cli convert --type text|image|flash [--css FILE | --template NAME] [--save DIR]
-//                   [--recognize-links] [--effect-place HEAD|BODY] [--open] [--quiet] FILE...
+// velmo-cli convert --type text|image|flash|web|word|excel|ppt [--css FILE | --template NAME] [--save DIR]
+//                   [--recognize-links] [--effect-place HEAD|BODY] [--method 1|2] [--office2000]
+//                   [--open] [--quiet] FILE...
 #include <filesystem>
 #include <iostream>
 
@@ -7,6 +8,7 @@
 #include "cli_commands.h"
 #include "engine/result_folder.h"
 #include "engine/txt2html.h"
+#include "office_handoff.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "platform/desktop.h"
@@ -16,13 +18,18 @@ namespace velmo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "用法: velmo-cli convert --type text|image|flash [--css FILE | --template NAME] [--save DIR]\n"
-    "                        [--recognize-links] [--effect-place HEAD|BODY] [--open] [--quiet] FILE...";
+    "用法: velmo-cli convert --type text|image|flash|web|word|excel|ppt [--css FILE | --template NAME] [--save DIR]\n"
+    "                        [--recognize-links] [--effect-place HEAD|BODY] [--method 1|2] [--office2000]\n"
+    "                        [--open] [--quiet] FILE...";
 
 std::optional<int> typeFromName(const std::string& name) {
     if (name == "text") return kTypeText;
     if (name == "image") return kTypeImage;
     if (name == "flash") return kTypeFlash;
+    if (name == "web") return kTypeWebPage;
+    if (name == "word") return kTypeWord;
+    if (name == "excel") return kTypeExcel;
+    if (name == "ppt") return kTypePowerPoint;
     return std::nullopt;
 }
 
@@ -31,12 +38,15 @@ std::string absolute(const std::string& path) { return std::filesystem::absolute
 }  // namespace
 
 int runConvertCommand(CliContext& ctx) {
-    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--type", "--css", "--template", "--save", "--effect-place"},
-                                                {"--recognize-links", "--open", "--quiet"});
+    Result<ParsedOptions> parsed =
+        parseOptions(ctx.args, {"--type", "--css", "--template", "--save", "--effect-place", "--method"},
+                     {"--recognize-links", "--open", "--quiet", "--office2000"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     const ParsedOptions& args = *parsed;
     const std::optional<int> type = typeFromName(args.value("--type").value_or(""));
-    if (!type) return printUsageError("--type 必须是 text, image 或 flash\n" + std::string(kUsage));
+    if (!type) return printUsageError("--type 必须是 text, image, flash, web, word, excel 或 ppt\n" + std::string(kUsage));
+    const std::string method = args.value("--method").value_or("2");
+    if (method != "1" && method != "2") return printUsageError("--method 必须是 1 或 2");
     if (args.value("--css") && args.value("--template"))
         return printUsageError("--css 和 --template 只能选一个\n" + std::string(kUsage));
     const std::string place = args.value("--effect-place").value_or("HEAD");
@@ -54,12 +64,16 @@ int runConvertCommand(CliContext& ctx) {
         (*type == kTypeText ? settings.TextTemplate : settings.ImageTemplate) = *name;
     }
     if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
-    if (settings.UseCss == 1 && !FileExists(settings.CssFile))
-        ctx.frontend.showMessage(MessageIcon::Exclamation, "样式表不存在, 页面将没有 style.css: " + settings.CssFile);
-
     std::vector<std::string> files;
     for (const std::string& f : args.operands) files.push_back(absolute(f));
     ctx.frontend.setQuiet(args.has("--quiet"));
+    if (*type >= kTypeWebPage) {
+        if (files.empty()) return printUsageError("没有给出要转换的文件\n" + std::string(kUsage));
+        settings.PageToTextMethod = method == "1" ? 0 : 1;
+        return runHandedOffConversion(ctx, args, settings, files);
+    }
+    if (settings.UseCss == 1 && !FileExists(settings.CssFile))
+        ctx.frontend.showMessage(MessageIcon::Exclamation, "样式表不存在, 页面将没有 style.css: " + settings.CssFile);
 
     ignoreFailure(prepareResultFolder(settings.SavePath));
     XdgDesktop xdg;

@@ -1,4 +1,5 @@
-// velmo-cli ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...
+// velmo-cli ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR]
+//                 [--office2000] [--open] FILE...
 // velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...
 // velmo-cli decompile BOOK [DIR]
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "ebook/ebook_build.h"
 #include "ebook/ebook_maker.h"
 #include "ebook/style_files.h"
+#include "office_handoff.h"
 #include "paths/path_names.h"
 #include "platform/chm_compiler.h"
 #include "platform/chm_viewer.h"
@@ -31,6 +33,9 @@ std::optional<int> ebookType(const std::string& name) {
     if (name == "image") return kTypeImage;
     if (name == "flash") return kTypeFlash;
     if (name == "web") return kTypeWebPage;
+    if (name == "word") return kTypeWord;
+    if (name == "excel") return kTypeExcel;
+    if (name == "ppt") return kTypePowerPoint;
     return std::nullopt;
 }
 
@@ -44,12 +49,14 @@ int reportBook(const EbookReport& report) {
 
 int runEbookCommand(CliContext& ctx) {
     constexpr const char* kUsage =
-        "用法: velmo-cli ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...";
-    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--type", "--title", "--style", "--save"}, {"--open", "--quiet"});
+        "用法: velmo-cli ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR]\n"
+        "                      [--office2000] [--open] FILE...";
+    Result<ParsedOptions> parsed =
+        parseOptions(ctx.args, {"--type", "--title", "--style", "--save"}, {"--open", "--quiet", "--office2000"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     const ParsedOptions& args = *parsed;
     const std::optional<int> type = ebookType(args.value("--type").value_or(""));
-    if (!type) return printUsageError(std::string("--type 必须是 text, image, flash 或 web\n") + kUsage);
+    if (!type) return printUsageError(std::string("--type 必须是 text, image, flash, web, word, excel 或 ppt\n") + kUsage);
     if (args.operands.empty()) return printUsageError(std::string("没有给出要处理的文件\n") + kUsage);
 
     ConversionSettings settings = LoadMainSettings(ctx.folder);
@@ -68,8 +75,10 @@ int runEbookCommand(CliContext& ctx) {
     DesktopChmViewer desktopViewer;
     NoChmViewer noViewer;
     NoDesktop noDesktop;
-    EbookTools tools{compiler, args.has("--open") ? static_cast<ChmViewer&>(desktopViewer) : noViewer, noDesktop, {}};
-    return reportBook(buildEbook(ctx.folder, settings, absolutePaths(args.operands), ctx.frontend, tools));
+    const std::vector<std::string> files = absolutePaths(args.operands);
+    EbookTools tools{compiler, args.has("--open") ? static_cast<ChmViewer&>(desktopViewer) : noViewer, noDesktop,
+                     officeEbookHandOff(ctx, settings, files, args.has("--office2000"), args.has("--open"))};
+    return reportBook(buildEbook(ctx.folder, settings, files, ctx.frontend, tools));
 }
 
 int runMakeEbookCommand(CliContext& ctx) {

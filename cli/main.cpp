@@ -20,11 +20,13 @@ struct Command {
 constexpr Command kCommands[] = {
     {"settings", runSettingsCommand, "settings [set NAME VALUE]   显示或修改转换设置"},
     {"convert", runConvertCommand,
-     "convert --type text|image|flash [--css FILE | --template NAME] [--save DIR] [--recognize-links]\n"
-     "          [--effect-place HEAD|BODY] [--open] [--quiet] FILE...   转换文件为网页"},
+     "convert --type text|image|flash|web|word|excel|ppt [--css FILE | --template NAME] [--save DIR]\n"
+     "          [--recognize-links] [--effect-place HEAD|BODY] [--method 1|2] [--office2000] [--open] [--quiet]\n"
+     "          FILE...   转换文件为网页 (网页型转换为文本)"},
     {"encode", runEncodeCommand, "encode --key KEY [--yes] SRC DST   用密钥加密(或解密)文件, 保留源文件"},
     {"ebook", runEbookCommand,
-     "ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...   生成电子书"},
+     "ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR] [--office2000]\n"
+     "          [--open] FILE...   生成电子书"},
     {"make-ebook", runMakeEbookCommand, "make-ebook [--all-pages] [--save DIR] [--open] PAGE...   把网页直接编译成电子书"},
     {"decompile", runDecompileCommand, "decompile BOOK [DIR]   反编译电子书"},
     {"squeeze", runSqueezeCommand, "squeeze --save DIR [--backup] [--delete-source] FILE...   压缩网页"},
@@ -39,6 +41,8 @@ constexpr Command kCommands[] = {
     {"s2t", runToTraditionalCommand, "s2t --save DIR FILE...   简体--〉繁体"},
     {"t2s", runToSimplifiedCommand, "t2s --save DIR FILE...   繁体--〉简体"},
     {"colour", runColourCommand, "colour VALUE   颜色值的网页、RGB 和十进制形式"},
+    {"merge-docs", runMergeDocsCommand,
+     "merge-docs (--merge OUT | --convert txt|htm|rtf|doc|xml --save DIR) FILE...   文档合并转换"},
 };
 
 void printHelp(std::ostream& out) {

@@ -59,13 +59,6 @@ std::string percentDecoded(std::string_view s) {
     return out;
 }
 
-bool isLocalLink(std::string_view v) {
-    if (v.empty() || v[0] == '#' || v[0] == '/' || v.find("://") != std::string_view::npos) return false;
-    for (std::string_view scheme : {"mailto:", "javascript:", "data:", "ms-its:", "mk:@"})
-        if (startsWithIgnoreCase(v, scheme)) return false;
-    return true;
-}
-
 class ProjectCollector {
 public:
     explicit ProjectCollector(const std::string& folder) : root_(fs::path(folder).lexically_normal()) {}
@@ -120,6 +113,13 @@ ChmProject readChmProject(std::string_view projectFile) {
         }
     }
     return p;
+}
+
+bool isLocalLink(std::string_view v) {
+    if (v.empty() || v[0] == '#' || v[0] == '/' || v.find("://") != std::string_view::npos) return false;
+    for (std::string_view scheme : {"mailto:", "javascript:", "data:", "ms-its:", "mk:@"})
+        if (startsWithIgnoreCase(v, scheme)) return false;
+    return true;
 }
 
 std::vector<std::string> localLinks(std::string_view text) {

@@ -19,6 +19,9 @@ ChmProject readChmProject(std::string_view projectFile);
 // The files of the project, relative to its folder with "/" separators, each once, in a stable order.
 std::vector<std::string> projectFiles(const ChmProject& project);
 
+// Whether a link names a file relative to the page (not an address, an anchor or a rooted path).
+bool isLocalLink(std::string_view link);
+
 // Relative local links of a page or style sheet (src, href, background, url(...)), as written.
 std::vector<std::string> localLinks(std::string_view text);
 

@@ -2,6 +2,8 @@
 // Starting programs. Always with an argument vector, never through a shell, so blanks, quotes and
 // other characters in paths are only ever text.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ struct RunOptions {
 
 // Starts the program and waits for it to end.
 Result<ProcessResult> runAndWait(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+struct WatchedRun {
+    ProcessResult result;
+    bool stopped = false;  // keepWaiting said stop and the program was ended
+};
+
+// Starts the program in a process group of its own and waits for it, asking keepWaiting at least every
+// interval. When keepWaiting returns false the whole group (the program and every program it started)
+// is killed and the wait ends. Only one watched run goes on at a time in a process.
+Result<WatchedRun> runWatched(const std::vector<std::string>& argv, const std::function<bool()>& keepWaiting,
+                              std::chrono::milliseconds interval, const RunOptions& options = {});
+
+// Kills the process group of the watched run going on now, if any. Async-signal-safe: a program ends
+// its watched run from its termination signal handler, so what it started does not outlive it.
+void killWatchedRunNow() noexcept;
 
 // True when a program of that name can be found on PATH (or the path names an executable file).
 bool programExists(const std::string& name);

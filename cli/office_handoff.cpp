@@ -1,0 +1,98 @@
+#include "office_handoff.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "common/error.h"
+#include "ebook/project_writer.h"
+#include "engine/conversion_request.h"
+#include "engine/result_folder.h"
+#include "handoff/mul2html.h"
+#include "paths/file_ops.h"
+#include "paths/path_names.h"
+#include "text/strings.h"
+
+namespace velmo::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ctrl-C during the wait ends the helper (and what it started) rather than leaving it behind.
+class InterruptCancels {
+public:
+    explicit InterruptCancels(CliFrontend& frontend) : frontend_(frontend) { frontend_.cancelOnInterrupt(true); }
+    ~InterruptCancels() { frontend_.cancelOnInterrupt(false); }
+    InterruptCancels(const InterruptCancels&) = delete;
+    InterruptCancels& operator=(const InterruptCancels&) = delete;
+
+private:
+    CliFrontend& frontend_;
+};
+
+Mul2htmlOutcome handOff(CliContext& ctx, const ConversionSettings& settings, const std::vector<std::string>& files,
+                        std::optional<bool> laterOfficeHelpers, bool open) {
+    OfficeHandOff job;
+    job.converType = settings.ConverType;
+    job.webMethod = settings.PageToTextMethod == 0 ? 1 : 2;
+    job.saveFolder = settings.SavePath;
+    job.documents = files;
+    job.laterOfficeHelpers = laterOfficeHelpers;
+    InterruptCancels cancels(ctx.frontend);
+    return mul2html(ctx.folder, job, HelperPlace{helperDirectory(), open}, ctx.frontend);
+}
+
+std::optional<bool> generationOf(const ParsedOptions& args) {
+    if (args.has("--office2000")) return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string helperDirectory() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().string();
+}
+
+int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const ConversionSettings& settings,
+                           const std::vector<std::string>& files) {
+    ignoreFailure(prepareResultFolder(settings.SavePath));
+    const Mul2htmlOutcome outcome = handOff(ctx, settings, files, generationOf(args), args.has("--open"));
+    if (outcome != Mul2htmlOutcome::Completed) return kExitFailed;
+    // The helper reports nothing back; what it wrote is in the result folder.
+    const std::string resultFolder = resultFolderOf(settings.SavePath);
+    const std::string ending = settings.ConverType == kTypeWebPage ? ".txt" : ".htm";
+    int missing = 0;
+    for (const std::string& file : files) {
+        const std::string output = resultFolder + GetBaseName(trimSpaces(file)).value_or(std::string()) + ending;
+        if (FileExists(output)) {
+            std::cout << output << '\n';
+        } else {
+            ctx.frontend.showMessage(MessageIcon::Exclamation, "没有转换成功: " + file);
+            ++missing;
+        }
+    }
+    return missing == 0 ? kExitOk : kExitFailed;
+}
+
+std::function<Status(int)> officeEbookHandOff(CliContext& ctx, const ConversionSettings& settings,
+                                              const std::vector<std::string>& files, bool office2000, bool open) {
+    return [&ctx, settings, files, office2000, open](int converType) -> Status {
+        ConversionSettings s = settings;
+        s.ConverType = converType;
+        const std::string book = s.SavePath + kCompiledBookName;
+        std::error_code ec;
+        const auto before = fs::exists(book) ? fs::last_write_time(book, ec) : fs::file_time_type::min();
+        const Mul2htmlOutcome outcome = handOff(ctx, s, files, office2000 ? std::optional<bool>(false) : std::nullopt, open);
+        if (outcome != Mul2htmlOutcome::Completed) return makeError("转换没有完成");
+        if (!FileExists(book) || fs::last_write_time(book, ec) <= before) {
+            const std::string kept = resultFolderOf(s.SavePath);
+            ctx.frontend.showMessage(MessageIcon::Critical,
+                                     "电子书没有生成:\r\n\r\n转换程序没有写出 " + book + "\r\n\r\n转换好的网页保留在 " + kept);
+            return makeError("电子书没有生成");
+        }
+        return {};
+    };
+}
+
+}  // namespace velmo::cli

@@ -1,0 +1,81 @@
+#include "handoff/mul2html.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "handoff/handoff_files.h"
+#include "handoff/helper_programs.h"
+#include "handoff/helper_wait.h"
+#include "paths/file_ops.h"
+#include "paths/path_names.h"
+#include "platform/process.h"
+#include "settings/decoration_settings.h"
+
+namespace velmo {
+namespace {
+
+// Held while a hand-off writes its files and waits for its helper, so a second hand-off cannot
+// rewrite the files under a helper that has yet to read them. The lock dies with its holder.
+class HandOffLock {
+public:
+    explicit HandOffLock(const ProgramFolder& folder) {
+        ignoreFailure(createFolders(folder.path("res")));
+        fd_ = ::open(folder.path(handoff_files::kLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Without a lock file (a read-only folder) the hand-off goes on and fails where it writes.
+        held_ = fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HandOffLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HandOffLock(const HandOffLock&) = delete;
+    HandOffLock& operator=(const HandOffLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+Mul2htmlOutcome failed(Frontend& frontend, std::string_view what, const Error& error) {
+    frontend.showMessage(MessageIcon::Critical, std::string(what) + error.message);
+    return Mul2htmlOutcome::Failed;
+}
+
+}  // namespace
+
+Mul2htmlOutcome mul2html(const ProgramFolder& folder, const OfficeHandOff& handOff, const HelperPlace& place,
+                         Frontend& frontend) {
+    HandOffLock lock(folder);
+    if (!lock.held()) {
+        frontend.showMessage(MessageIcon::Exclamation, "上一次转换还没有结束,请等它处理完毕后再开始新的转换!");
+        return Mul2htmlOutcome::Busy;
+    }
+    constexpr std::string_view kCannotWrite = "对不起,无法写入转换任务文件!原因为:";
+    if (Status s = writeTargetFile(folder, handOff.saveFolder); !s) return failed(frontend, kCannotWrite, s.error());
+    if (handOff.documents.empty()) {
+        frontend.showMessage(MessageIcon::Critical, "你没有选择要转换的文件!\r\n\r\n请在左侧文件列表中选择要处理的文件!");
+        return Mul2htmlOutcome::NothingSelected;
+    }
+    if (Status s = writeListFile(folder, handOff.documents); !s) return failed(frontend, kCannotWrite, s.error());
+    frontend.setStatus(kHandOffStatus, StatusTone::Working);
+
+    int pid = 0;
+    if (const auto helper = helperProgramFor(handOff.converType, handOff.webMethod,
+                                           handOff.laterOfficeHelpers.value_or(usesLaterOfficeHelpers(folder)))) {
+        std::vector<std::string> environment = {"VELMO_HOME=" + folder.root()};
+        if (!place.openResult) environment.push_back("VELMO_OPEN_RESULT=0");
+        Result<int> started = startProgram({pathJoin(place.programDirectory, *helper)}, environment);
+        if (!started) return failed(frontend, "对不起,无法启动转换程序 " + *helper + "!原因为:", started.error());
+        pid = *started;
+    }
+    if (waitForHelpers(anyWatchedHelperRunning, pid, frontend) == HelperWaitOutcome::Cancelled) {
+        frontend.setStatus("转换已取消", StatusTone::Done);
+        frontend.showMessage(MessageIcon::Information, "转换已取消,转换程序已经结束。已转换好的文件留在结果文件夹中。");
+        return Mul2htmlOutcome::Cancelled;
+    }
+    frontend.setStatus("处理完毕！", StatusTone::Done);
+    return Mul2htmlOutcome::Completed;
+}
+
+}  // namespace velmo

@@ -1,0 +1,21 @@
+#pragma once
+// The process list, as the kernel shows it in /proc.
+
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+struct RunningProcess {
+    int pid = 0;
+    std::string name;  // the kernel's command name: the program's file name, cut to 15 bytes
+};
+
+// Every process running now. Zombies (ended, not yet reaped) are left out: they run nothing. Empty
+// when the list cannot be read.
+std::vector<RunningProcess> runningProcesses();
+
+// The running process with that id, if it runs now.
+bool processRuns(int pid);
+
+}  // namespace velmo
