@@ -305,9 +305,9 @@ std::map<std::string, Status> runItems(const OfficeSuiteOptions& options, const 
 
 }  // namespace
 
-std::string fileUrl(std::string_view path) {
+std::string percentEncoded(std::string_view path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
+    std::string url;
     for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             url += static_cast<char>(c);

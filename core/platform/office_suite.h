@@ -67,7 +67,11 @@ private:
     OfficeSuiteOptions options_;
 };
 
-// file:// URL of an absolute path, every byte outside the unreserved set percent-encoded.
-std::string fileUrl(std::string_view path);
+// The text with every byte outside the unreserved characters and "/" percent-encoded, as a link or URL
+// path wants it.
+std::string percentEncoded(std::string_view path);
+
+// file:// URL of an absolute path.
+inline std::string fileUrl(std::string_view path) { return "file://" + percentEncoded(path); }
 
 }  // namespace velmo

@@ -10,47 +10,14 @@
 namespace velmo {
 namespace fs = std::filesystem;
 
-namespace {
 
-std::vector<OfficeDocument> documentsOf(const std::vector<PageJob>& jobs) {
-    std::vector<OfficeDocument> documents;
-    for (const PageJob& j : jobs) documents.push_back({j.source, j.page});
-    return documents;
-}
-
-std::string encodedForLink(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        switch (c) {
-            case ' ': out += "%20"; break;
-            case '%': out += "%25"; break;
-            case '#': out += "%23"; break;
-            case '?': out += "%3F"; break;
-            case '"': out += "%22"; break;
-            case '\'': out += "%27"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<Status> DOC2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
-    return office.convert(documentsOf(jobs), OfficeExport::WriterPage, progress);
-}
-
-std::vector<Status> XLS2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
-    return office.convert(documentsOf(jobs), OfficeExport::CalcPage, progress);
-}
-
-std::string slideFolderOf(const std::string& page) {
+std::string filesFolderOf(const std::string& page) {
     const fs::path p(page);
     return (p.parent_path() / (p.stem().string() + "_files")).string();
 }
 
 std::string linksIntoFolder(std::string_view page, std::string_view folder) {
-    const std::string prefix = encodedForLink(folder) + "/";
+    const std::string prefix = percentEncoded(folder) + "/";
     std::string out;
     const std::string lower = toLowerAscii(page);
     std::size_t copied = 0;
@@ -79,29 +46,48 @@ std::string linksIntoFolder(std::string_view page, std::string_view folder) {
     return out;
 }
 
-std::vector<Status> PPT2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
-    std::vector<PageJob> inFolders;
+namespace {
+
+// The office writes each page into its files folder, under the page's own name, so whatever it writes
+// beside the page lands there too; the page itself then moves up, its links taken into the folder. A
+// presentation's slide pages link back to the first page, so its copy stays in the folder.
+std::vector<Status> pagesWithFilesFolders(OfficeSuite& office, const std::vector<PageJob>& jobs, OfficeExport format,
+                                          const PageProgress& progress) {
+    std::vector<OfficeDocument> documents;
     for (const PageJob& j : jobs) {
-        const std::string folder = slideFolderOf(j.page);
+        const std::string folder = filesFolderOf(j.page);
         // The folder belongs to the page of that name, which this run writes anew.
         std::error_code ec;
         fs::remove_all(folder, ec);
         ignoreFailure(createFolders(folder));
-        inFolders.push_back({j.source, pathJoin(folder, GetLastPart(j.page))});
+        documents.push_back({j.source, pathJoin(folder, GetLastPart(j.page))});
     }
-    std::vector<Status> results = office.convert(documentsOf(inFolders), OfficeExport::ImpressPages, progress);
+    std::vector<Status> results = office.convert(documents, format, progress);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (!results[i]) {
-            std::error_code ec;
-            fs::remove(slideFolderOf(jobs[i].page), ec);  // only when the office left nothing in it
-            continue;
+        const std::string folder = filesFolderOf(jobs[i].page);
+        if (results[i]) {
+            Result<std::string> page = readFileBytes(documents[i].target);
+            results[i] = page ? writeFileAtomic(jobs[i].page, linksIntoFolder(*page, GetLastPart(folder))) : Status(page.error());
+            if (format != OfficeExport::ImpressPages) ignoreFailure(removeFileIfExists(documents[i].target));
         }
-        Result<std::string> first = readFileBytes(inFolders[i].page);
-        results[i] = first ? writeFileAtomic(jobs[i].page,
-                                             linksIntoFolder(*first, GetLastPart(slideFolderOf(jobs[i].page))))
-                           : Status(first.error());
+        std::error_code ec;
+        fs::remove(folder, ec);  // only when nothing came along
     }
     return results;
+}
+
+}  // namespace
+
+std::vector<Status> DOC2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
+    return pagesWithFilesFolders(office, jobs, OfficeExport::WriterPage, progress);
+}
+
+std::vector<Status> XLS2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
+    return pagesWithFilesFolders(office, jobs, OfficeExport::CalcPage, progress);
+}
+
+std::vector<Status> PPT2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress) {
+    return pagesWithFilesFolders(office, jobs, OfficeExport::ImpressPages, progress);
 }
 
 }  // namespace velmo

@@ -18,20 +18,23 @@ struct PageJob {
 
 using PageProgress = OfficeSuite::ProgressCallback;
 
-// The page and its pictures, named after the page, beside it.
+// What a page brings along (pictures; a presentation's slide pages) goes into the folder
+// "{page's base name}_files" beside it, as Office itself saves web pages: the result folder then holds
+// the pages alone (an e-book made of it lists every file there), and two presentations, whose slide
+// files LibreOffice names alike, keep to their own folders.
+
+// The page and its pictures.
 std::vector<Status> DOC2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress);
 // Every sheet in the one page.
 std::vector<Status> XLS2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress);
-// The page shows the first slide; the slides' own pages and pictures go into the folder
-// {page name}_files beside it. The office names those files the same for every presentation, so each
-// presentation gets a folder of its own.
+// The page shows the first slide and leads to the others.
 std::vector<Status> PPT2HTML(OfficeSuite& office, const std::vector<PageJob>& jobs, const PageProgress& progress);
 
-// The folder a presentation's slide pages go to, beside its page.
-std::string slideFolderOf(const std::string& page);
+// The folder of what a page brings along, beside it.
+std::string filesFolderOf(const std::string& page);
 
 // The page's text with every relative link (href, src) taken into the folder: "img1.html" becomes
-// "{folder}/img1.html". The folder name is percent-encoded where a link needs it.
+// "{folder}/img1.html", the folder name percent-encoded.
 std::string linksIntoFolder(std::string_view page, std::string_view folder);
 
 }  // namespace velmo
