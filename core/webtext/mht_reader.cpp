@@ -139,7 +139,9 @@ void MhtHtmlReader::line(std::string_view text, bool complete) {
             if (text.empty()) {
                 headersEnded(state_ == State::Headers);
             } else if ((text[0] == ' ' || text[0] == '\t') && !headerLines_.empty()) {
-                headerLines_.back() += " " + std::string(trimSpaces(text));
+                // Appended piece by piece: GCC 12 warns falsely about " " + string here.
+                headerLines_.back().push_back(' ');
+                headerLines_.back().append(trimSpaces(text));
             } else {
                 headerLines_.emplace_back(text);
             }

@@ -1,5 +1,6 @@
 #include "office_conversion.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "paths/file_ops.h"
@@ -30,8 +31,11 @@ std::string linksIntoFolder(std::string_view page, std::string_view folder) {
         }
         if (found == std::string::npos) break;
         std::size_t value = found + nameLength;
-        // Only a whole attribute name counts ("data-src=" is another attribute).
-        const bool whole = found == 0 || std::isspace(static_cast<unsigned char>(page[found - 1]));
+        // Only a whole attribute name inside a tag counts ("data-src=" is another attribute, and the
+        // document's own text may say "href=" too).
+        const std::size_t tagMark = found == 0 ? std::string::npos : page.find_last_of("<>", found - 1);
+        const bool whole = found > 0 && std::isspace(static_cast<unsigned char>(page[found - 1])) &&
+                           tagMark != std::string::npos && page[tagMark] == '<';
         if (value < page.size() && (page[value] == '"' || page[value] == '\'')) ++value;
         const std::size_t end = page.find_first_of("\"' >", value);
         const std::string_view link = page.substr(value, (end == std::string::npos ? page.size() : end) - value);
