@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "common/error.h"
-#include "ebook/project_writer.h"
 #include "engine/conversion_request.h"
 #include "engine/result_folder.h"
 #include "handoff/mul2html.h"
+#include "handoff/office_ebook.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "text/strings.h"
@@ -29,16 +28,15 @@ private:
     CliFrontend& frontend_;
 };
 
-Mul2htmlOutcome handOff(CliContext& ctx, const ConversionSettings& settings, const std::vector<std::string>& files,
-                        std::optional<bool> laterOfficeHelpers, bool open) {
+OfficeHandOff handOffOf(const ConversionSettings& settings, const std::vector<std::string>& files,
+                        std::optional<bool> laterOfficeHelpers) {
     OfficeHandOff job;
     job.converType = settings.ConverType;
     job.webMethod = settings.PageToTextMethod == 0 ? 1 : 2;
     job.saveFolder = settings.SavePath;
     job.documents = files;
     job.laterOfficeHelpers = laterOfficeHelpers;
-    InterruptCancels cancels(ctx.frontend);
-    return mul2html(ctx.folder, job, HelperPlace{helperDirectory(), open}, ctx.frontend);
+    return job;
 }
 
 std::optional<bool> generationOf(const ParsedOptions& args) {
@@ -57,7 +55,9 @@ std::string helperDirectory() {
 int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const ConversionSettings& settings,
                            const std::vector<std::string>& files) {
     ignoreFailure(prepareResultFolder(settings.SavePath));
-    const Mul2htmlOutcome outcome = handOff(ctx, settings, files, generationOf(args), args.has("--open"));
+    InterruptCancels cancels(ctx.frontend);
+    const Mul2htmlOutcome outcome = mul2html(ctx.folder, handOffOf(settings, files, generationOf(args)),
+                                             HelperPlace{helperDirectory(), args.has("--open")}, ctx.frontend);
     if (outcome != Mul2htmlOutcome::Completed) return kExitFailed;
     // The helper reports nothing back; what it wrote is in the result folder.
     const std::string resultFolder = resultFolderOf(settings.SavePath);
@@ -77,21 +77,11 @@ int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const Con
 
 std::function<Status(int)> officeEbookHandOff(CliContext& ctx, const ConversionSettings& settings,
                                               const std::vector<std::string>& files, bool office2000, bool open) {
-    return [&ctx, settings, files, office2000, open](int converType) -> Status {
-        ConversionSettings s = settings;
-        s.ConverType = converType;
-        const std::string book = s.SavePath + kCompiledBookName;
-        std::error_code ec;
-        const auto before = fs::exists(book) ? fs::last_write_time(book, ec) : fs::file_time_type::min();
-        const Mul2htmlOutcome outcome = handOff(ctx, s, files, office2000 ? std::optional<bool>(false) : std::nullopt, open);
-        if (outcome != Mul2htmlOutcome::Completed) return makeError("转换没有完成");
-        if (!FileExists(book) || fs::last_write_time(book, ec) <= before) {
-            const std::string kept = resultFolderOf(s.SavePath);
-            ctx.frontend.showMessage(MessageIcon::Critical,
-                                     "电子书没有生成:\r\n\r\n转换程序没有写出 " + book + "\r\n\r\n转换好的网页保留在 " + kept);
-            return makeError("电子书没有生成");
-        }
-        return {};
+    return [&ctx, settings, files, office2000, open](int converType) {
+        OfficeHandOff job = handOffOf(settings, files, office2000 ? std::optional<bool>(false) : std::nullopt);
+        job.converType = converType;
+        InterruptCancels cancels(ctx.frontend);
+        return handOffOfficeEbook(ctx.folder, job, HelperPlace{helperDirectory(), open}, ctx.frontend);
     };
 }
 

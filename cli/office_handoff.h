@@ -21,8 +21,7 @@ std::string helperDirectory();
 int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const ConversionSettings& settings,
                            const std::vector<std::string>& files);
 
-// ebook --type word|excel|ppt: the hand-off that buildEbook makes; fails when the helper left no new
-// e-book behind.
+// ebook --type word|excel|ppt: the hand-off that buildEbook makes (handOffOfficeEbook); Ctrl-C cancels it.
 std::function<Status(int)> officeEbookHandOff(CliContext& ctx, const ConversionSettings& settings,
                                               const std::vector<std::string>& files, bool office2000, bool open);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
@@ -67,8 +68,11 @@ std::vector<Status> pagesWithFilesFolders(OfficeSuite& office, const std::vector
         documents.push_back({j.source, pathJoin(folder, GetLastPart(j.page))});
     }
     std::vector<Status> results = office.convert(documents, format, progress);
+    // Two documents of one base name share their page: the later one's, moved up once.
+    std::set<std::string> moved;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const std::string folder = filesFolderOf(jobs[i].page);
+        if (results[i] && !moved.insert(jobs[i].page).second) continue;
         if (results[i]) {
             Result<std::string> page = readFileBytes(documents[i].target);
             results[i] = page ? writeFileAtomic(jobs[i].page, linksIntoFolder(*page, GetLastPart(folder))) : Status(page.error());

@@ -81,9 +81,13 @@ int runOfficeHelper(OfficeApplication application, bool laterOfficeVersions) {
     } else {
         helper::openFolder(resultFolder);
     }
-    for (const Status& s : converted)
-        if (!s) return 1;
-    return 0;
+    int failures = 0;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        if (converted[i]) continue;
+        helper::progressTitle(jobs[i].source + ": " + converted[i].error().message);
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace velmo

@@ -12,6 +12,7 @@
 
 #include "handoff/handoff_files.h"
 #include "handoff/helper_programs.h"
+#include "handoff/office_ebook.h"
 #include "platform/process.h"
 #include "platform/process_list.h"
 #include "settings/decoration_settings.h"
@@ -133,6 +134,24 @@ TEST_F(HandOff, FailuresAndASecondHandOffAreReported) {
     EXPECT_EQ(handOff(kTypeWord, {"/a.doc"}), Mul2htmlOutcome::Failed);
     ASSERT_EQ(fe.messages.size(), 1u);
     EXPECT_EQ(fe.messages[0].rfind("对不起,无法写入转换任务文件!原因为:", 0), 0u) << fe.messages[0];
+}
+
+TEST_F(HandOff, AnEbookHandOffFailsWhenTheHelperLeavesNoNewBook) {
+    ASSERT_TRUE(setOffice2000(folder, false).ok());
+    dir.write("save/VelmoResult.chm", "an older book");
+    OfficeHandOff job;
+    job.converType = kTypeExcel;
+    job.saveFolder = dir / "save/";
+    job.documents = {"/a.xls"};
+    installHelper("quibxhxp", "exit 0\n");
+    EXPECT_FALSE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe).ok());
+    ASSERT_EQ(fe.messages.size(), 1u);
+    EXPECT_EQ(fe.messages[0].rfind("电子书没有生成:", 0), 0u) << fe.messages[0];
+
+    fe.clear();
+    installHelper("quibxhxp", "sleep 0.1\necho book > \"$(head -n 1 \"$VELMO_HOME/res/quibvelmo.qrz\" | tr -d '\\r')VelmoResult.chm\"\n");
+    EXPECT_TRUE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe).ok());
+    EXPECT_TRUE(fe.messages.empty());
 }
 
 TEST(HandOffFiles, TheHelperTakesUntrimmedNonBlankLinesAndDeletesBoth) {
