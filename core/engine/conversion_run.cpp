@@ -12,15 +12,6 @@
 #include "text/text_lines.h"
 
 namespace velmo {
-namespace {
-
-std::optional<std::string> readOptionalTitle(const ProgramFolder& folder, const char* relative) {
-    const std::string path = folder.path(relative);
-    if (!FileExists(path)) return std::nullopt;
-    return ReadAllLines(path);
-}
-
-}  // namespace
 
 ConversionRun::ConversionRun(const ConversionRequest& request, const ProgramFolder& folder, Frontend& frontend)
     : request_(request), folder_(folder), frontend_(frontend), files_(makeRunFiles(request.files)),
@@ -58,8 +49,8 @@ Status ConversionRun::prepare() {
 
     captions_ = splitAll(request_.imageCaptions, kCrLf);
     const bool flash = request_.type == kTypeFlash;
-    windowTitle_ = readOptionalTitle(folder_, flash ? settings_files::kFlashWindowTitle : settings_files::kImageWindowTitle);
-    bodyTitle_ = readOptionalTitle(folder_, flash ? settings_files::kFlashBodyTitle : settings_files::kImageBodyTitle);
+    windowTitle_ = readCustomTitle(folder_, flash ? settings_files::kFlashWindowTitle : settings_files::kImageWindowTitle);
+    bodyTitle_ = readCustomTitle(folder_, flash ? settings_files::kFlashBodyTitle : settings_files::kImageBodyTitle);
 
     frontend_.keepResponsive();
     frontend_.setStatus("初始化成功，正在转换，请稍侯......", StatusTone::Working);
