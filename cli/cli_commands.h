@@ -6,5 +6,8 @@
 namespace velmo::cli {
 
 int runSettingsCommand(CliContext& ctx);
+int runTemplateCommand(CliContext& ctx);
+int runCssCommand(CliContext& ctx);
+int runEffectCommand(CliContext& ctx);
 
 }  // namespace velmo::cli

@@ -1,0 +1,43 @@
+// velmo-cli css list | show NAME | import FILE [NAME] | save NAME [FILE|-] | rename OLD NEW |
+//   delete NAME | preview NAME
+// The style sheets of css/; a name is used as typed, no extension added.
+#include <iostream>
+
+#include "cli_commands.h"
+#include "library/style_sheet_library.h"
+#include "library_cli.h"
+#include "plain_items_cli.h"
+
+namespace velmo::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "用法: velmo-cli css list | show NAME | import FILE [NAME] | save NAME [FILE|-] | rename OLD NEW |\n"
+    "      delete NAME | preview NAME";
+
+}  // namespace
+
+int runCssCommand(CliContext& ctx) {
+    const LibraryArgs args(ctx.args, {}, {});
+    if (!args.error().empty()) return printUsageError(args.error() + "\n" + kUsage);
+    const StyleSheetLibrary library(ctx.folder);
+    const std::string action = args.at(0);
+    const std::size_t count = args.positional().size();
+
+    if (action == "list" && count == 1) {
+        for (const std::string& name : library.names()) std::cout << name << '\n';
+        return kExitOk;
+    }
+    if (action == "preview" && count == 2) {
+        if (!library.exists(args.at(1))) return failWith(ctx, "找不到样式表: " + args.at(1));
+        Result<std::string> page = library.preview(library.load(args.at(1)));
+        if (!page) return failWith(ctx, page.error().message);
+        std::cout << *page << '\n';
+        return kExitOk;
+    }
+    const std::vector<std::string> operands(args.positional().begin() + (count > 0 ? 1 : 0), args.positional().end());
+    if (const int status = runPlainItemAction(ctx, library, action, operands); status >= 0) return status;
+    return printUsageError(kUsage);
+}
+
+}  // namespace velmo::cli

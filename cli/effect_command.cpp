@@ -1,0 +1,66 @@
+// velmo-cli effect list [CATEGORY] | show CATEGORY NAME | import CATEGORY FILE [NAME] |
+//   save CATEGORY NAME [FILE|-] | rename CATEGORY OLD NEW | delete CATEGORY NAME |
+//   preview CATEGORY NAME | add-category NAME | delete-category NAME
+// The page-effect snippets of code/<category>/.
+#include <iostream>
+
+#include "cli_commands.h"
+#include "library/effect_library.h"
+#include "paths/file_ops.h"
+#include "library_cli.h"
+#include "plain_items_cli.h"
+
+namespace velmo::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "用法: velmo-cli effect list [CATEGORY] | show CATEGORY NAME | import CATEGORY FILE [NAME] |\n"
+    "      save CATEGORY NAME [FILE|-] | rename CATEGORY OLD NEW | delete CATEGORY NAME |\n"
+    "      preview CATEGORY NAME | add-category NAME | delete-category NAME";
+
+int listAll(const EffectLibrary& library) {
+    for (const std::string& category : library.categories())
+        for (const std::string& name : library.snippets(category).names()) std::cout << category << '/' << name << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int runEffectCommand(CliContext& ctx) {
+    const LibraryArgs args(ctx.args, {}, {});
+    if (!args.error().empty()) return printUsageError(args.error() + "\n" + kUsage);
+    const EffectLibrary library(ctx.folder);
+    const std::string action = args.at(0);
+    const std::size_t count = args.positional().size();
+
+    if (action == "list" && count == 1) return listAll(library);
+    if (action == "add-category" && count == 2)
+        return exitStatusFor(library.addCategory(args.at(1), ctx.frontend), ctx, "类别名称为空", true);
+    if (action == "delete-category" && count == 2) {
+        const int status = exitStatusFor(library.removeCategory(args.at(1), ctx.frontend), ctx, {}, true);
+        if (status == kExitOk && FolderExists(library.root() + "/" + args.at(1)))
+            ctx.frontend.showMessage(MessageIcon::Exclamation, "类别中还有其他文件夹, 类别文件夹保留: " + args.at(1));
+        return status;
+    }
+    if (count < 2) return printUsageError(kUsage);
+
+    const std::string category = args.at(1);
+    if (!library.hasCategory(category)) return failWith(ctx, "找不到特效类别: " + category);
+    const PlainItemFolder snippets = library.snippets(category);
+    if (action == "list" && count == 2) {
+        for (const std::string& name : snippets.names()) std::cout << name << '\n';
+        return kExitOk;
+    }
+    if (action == "preview" && count == 3) {
+        if (!snippets.exists(args.at(2))) return failWith(ctx, "找不到特效: " + args.at(2));
+        Result<std::string> page = library.preview(category, snippets.load(args.at(2)));
+        if (!page) return failWith(ctx, page.error().message);
+        std::cout << *page << '\n';
+        return kExitOk;
+    }
+    const std::vector<std::string> operands(args.positional().begin() + 2, args.positional().end());
+    if (const int status = runPlainItemAction(ctx, snippets, action, operands); status >= 0) return status;
+    return printUsageError(kUsage);
+}
+
+}  // namespace velmo::cli
