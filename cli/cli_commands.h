@@ -6,6 +6,8 @@
 namespace velmo::cli {
 
 int runSettingsCommand(CliContext& ctx);
+int runConvertCommand(CliContext& ctx);
+int runEncodeCommand(CliContext& ctx);
 int runTemplateCommand(CliContext& ctx);
 int runCssCommand(CliContext& ctx);
 int runEffectCommand(CliContext& ctx);

@@ -19,6 +19,7 @@ public:
     bool keepResponsive() override { return true; }
 
     void setAssumeYes(bool yes) { assumeYes_ = yes; }
+    void setQuiet(bool quiet) { quiet_ = quiet; }
     // Whether an error message was shown: commands turn it into a non-zero exit.
     bool errorShown() const { return errorShown_; }
 

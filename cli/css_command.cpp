@@ -12,16 +12,17 @@ namespace velmo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "用法: velmo-cli css list | show NAME | import FILE [NAME] | save NAME [FILE|-] | rename OLD NEW |\n"
+    "用法: velmo-cli css [--yes] list | show NAME | import FILE [NAME] | save NAME [FILE|-] | rename OLD NEW |\n"
     "      delete NAME | preview NAME";
 
 }  // namespace
 
 int runCssCommand(CliContext& ctx) {
-    const LibraryArgs args(ctx.args, {}, {});
-    if (!args.error().empty()) return printUsageError(args.error() + "\n" + kUsage);
+    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser(), kUsage);
+    if (!parsed) return kExitUsage;
+    const ArgParser& args = *parsed;
     const StyleSheetLibrary library(ctx.folder);
-    const std::string action = args.at(0);
+    const std::string action = positionalAt(args, 0);
     const std::size_t count = args.positional().size();
 
     if (action == "list" && count == 1) {
@@ -29,8 +30,8 @@ int runCssCommand(CliContext& ctx) {
         return kExitOk;
     }
     if (action == "preview" && count == 2) {
-        if (!library.exists(args.at(1))) return failWith(ctx, "找不到样式表: " + args.at(1));
-        Result<std::string> page = library.preview(library.load(args.at(1)));
+        if (!library.exists(positionalAt(args, 1))) return failWith(ctx, "找不到样式表: " + positionalAt(args, 1));
+        Result<std::string> page = library.preview(library.load(positionalAt(args, 1)));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

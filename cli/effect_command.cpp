@@ -14,7 +14,7 @@ namespace velmo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "用法: velmo-cli effect list [CATEGORY] | show CATEGORY NAME | import CATEGORY FILE [NAME] |\n"
+    "用法: velmo-cli effect [--yes] list [CATEGORY] | show CATEGORY NAME | import CATEGORY FILE [NAME] |\n"
     "      save CATEGORY NAME [FILE|-] | rename CATEGORY OLD NEW | delete CATEGORY NAME |\n"
     "      preview CATEGORY NAME | add-category NAME | delete-category NAME";
 
@@ -27,24 +27,25 @@ int listAll(const EffectLibrary& library) {
 }  // namespace
 
 int runEffectCommand(CliContext& ctx) {
-    const LibraryArgs args(ctx.args, {}, {});
-    if (!args.error().empty()) return printUsageError(args.error() + "\n" + kUsage);
+    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser(), kUsage);
+    if (!parsed) return kExitUsage;
+    const ArgParser& args = *parsed;
     const EffectLibrary library(ctx.folder);
-    const std::string action = args.at(0);
+    const std::string action = positionalAt(args, 0);
     const std::size_t count = args.positional().size();
 
     if (action == "list" && count == 1) return listAll(library);
     if (action == "add-category" && count == 2)
-        return exitStatusFor(library.addCategory(args.at(1), ctx.frontend), ctx, "类别名称为空", true);
+        return exitStatusFor(library.addCategory(positionalAt(args, 1), ctx.frontend), ctx, "类别名称为空", true);
     if (action == "delete-category" && count == 2) {
-        const int status = exitStatusFor(library.removeCategory(args.at(1), ctx.frontend), ctx, {}, true);
-        if (status == kExitOk && FolderExists(library.root() + "/" + args.at(1)))
-            ctx.frontend.showMessage(MessageIcon::Exclamation, "类别中还有其他文件夹, 类别文件夹保留: " + args.at(1));
+        const int status = exitStatusFor(library.removeCategory(positionalAt(args, 1), ctx.frontend), ctx, {}, true);
+        if (status == kExitOk && FolderExists(library.root() + "/" + positionalAt(args, 1)))
+            ctx.frontend.showMessage(MessageIcon::Exclamation, "类别中还有其他文件夹, 类别文件夹保留: " + positionalAt(args, 1));
         return status;
     }
     if (count < 2) return printUsageError(kUsage);
 
-    const std::string category = args.at(1);
+    const std::string category = positionalAt(args, 1);
     if (!library.hasCategory(category)) return failWith(ctx, "找不到特效类别: " + category);
     const PlainItemFolder snippets = library.snippets(category);
     if (action == "list" && count == 2) {
@@ -52,8 +53,8 @@ int runEffectCommand(CliContext& ctx) {
         return kExitOk;
     }
     if (action == "preview" && count == 3) {
-        if (!snippets.exists(args.at(2))) return failWith(ctx, "找不到特效: " + args.at(2));
-        Result<std::string> page = library.preview(category, snippets.load(args.at(2)));
+        if (!snippets.exists(positionalAt(args, 2))) return failWith(ctx, "找不到特效: " + positionalAt(args, 2));
+        Result<std::string> page = library.preview(category, snippets.load(positionalAt(args, 2)));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

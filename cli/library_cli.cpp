@@ -1,6 +1,5 @@
 #include "library_cli.h"
 
-#include <algorithm>
 #include <iostream>
 #include <iterator>
 
@@ -10,38 +9,18 @@
 
 namespace velmo::cli {
 
-LibraryArgs::LibraryArgs(const std::vector<std::string>& args, std::vector<std::string_view> flags,
-                         std::vector<std::string_view> options) {
-    auto listed = [](const std::vector<std::string_view>& names, std::string_view arg) {
-        return std::find(names.begin(), names.end(), arg) != names.end();
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (listed(flags, arg)) {
-            flags_.push_back(arg);
-        } else if (listed(options, arg)) {
-            if (i + 1 >= args.size()) {
-                error_ = arg + " 后面缺少参数";
-                return;
-            }
-            options_.emplace_back(arg, args[++i]);
-        } else if (arg.size() > 1 && arg.rfind("--", 0) == 0) {
-            error_ = "未知选项: " + arg;
-            return;
-        } else {
-            positional_.push_back(arg);
-        }
+std::optional<ArgParser> parseLibraryArgs(CliContext& ctx, ArgParser parser, const char* usage) {
+    parser.flag("yes");
+    if (!parser.parse(ctx.args)) {
+        printUsageError(parser.error() + "\n" + usage);
+        return std::nullopt;
     }
+    ctx.frontend.setAssumeYes(parser.has("yes"));
+    return parser;
 }
 
-bool LibraryArgs::flag(std::string_view name) const {
-    return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
-}
-
-std::optional<std::string> LibraryArgs::option(std::string_view name) const {
-    for (const auto& [key, value] : options_)
-        if (key == name) return value;
-    return std::nullopt;
+std::string positionalAt(const ArgParser& args, std::size_t index) {
+    return index < args.positional().size() ? args.positional()[index] : std::string();
 }
 
 Result<std::string> readSourceText(std::string_view path) {

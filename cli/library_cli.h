@@ -1,37 +1,25 @@
 #pragma once
-// What the library sub-commands (template, css, effect) share: their argument lists, reading an
-// editable source file, and turning an action's outcome into an exit status.
+// What the library sub-commands (template, css, effect) share: their arguments, reading an editable
+// source file, and turning an action's outcome into an exit status.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "arg_parser.h"
 #include "cli_context.h"
 #include "common/result.h"
 #include "library/library_outcome.h"
 
 namespace velmo::cli {
 
-// Positional arguments, flags ("--image") and options with a value ("--css FILE"), in any order.
-class LibraryArgs {
-public:
-    LibraryArgs(const std::vector<std::string>& args, std::vector<std::string_view> flags,
-                std::vector<std::string_view> options);
+// Parses a library command's arguments (every one takes --yes, which answers its questions);
+// nullopt after printing the usage error.
+std::optional<ArgParser> parseLibraryArgs(CliContext& ctx, ArgParser parser, const char* usage);
 
-    const std::string& error() const { return error_; }  // "" when the arguments parsed
-    bool flag(std::string_view name) const;
-    std::optional<std::string> option(std::string_view name) const;
-    const std::vector<std::string>& positional() const { return positional_; }
-    // The positional argument after the action, or "" when absent.
-    std::string at(std::size_t index) const { return index < positional_.size() ? positional_[index] : std::string(); }
-
-private:
-    std::vector<std::string> positional_;
-    std::vector<std::string> flags_;
-    std::vector<std::pair<std::string, std::string>> options_;
-    std::string error_;
-};
+// The positional argument at index, or "" when absent.
+std::string positionalAt(const ArgParser& args, std::size_t index);
 
 // The text of an editable source file ("-" for standard input), UTF-8 or code page 936, in the form
 // the library stores it.

@@ -19,16 +19,21 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"settings", runSettingsCommand, "settings [set NAME VALUE]   显示或修改转换设置"},
-    {"template", runTemplateCommand, "template [--image] list|show|import|save|rename|delete|preview ...   模板库"},
-    {"css", runCssCommand, "css list|show|import|save|rename|delete|preview ...   样式表库"},
+    {"convert", runConvertCommand,
+     "convert --type text|image|flash [--css FILE | --template NAME] [--save DIR] [--recognize-links]\n"
+     "          [--effect-place HEAD|BODY] [--open] [--quiet] FILE...   转换文件为网页"},
+    {"encode", runEncodeCommand, "encode --key KEY [--yes] SRC DST   用密钥加密(或解密)文件, 保留源文件"},
+    {"template", runTemplateCommand,
+     "template [--image] [--yes] list|show|import|save|rename|delete|preview ...   管理模板库"},
+    {"css", runCssCommand, "css [--yes] list|show|import|save|rename|delete|preview ...   管理样式表库"},
     {"effect", runEffectCommand,
-     "effect list|show|import|save|rename|delete|preview|add-category|delete-category ...   网页特效库"},
+     "effect [--yes] list|show|import|save|rename|delete|preview|add-category|delete-category ...\n"
+     "          管理网页特效库"},
 };
 
 void printHelp(std::ostream& out) {
     out << "用法: velmo-cli <命令> [参数...]\n\n命令:\n";
     for (const Command& c : kCommands) out << "  " << c.summary << '\n';
-    out << "\n选项: --yes  对所有提问回答\"是\"(例如删除前的确认)\n";
     out << "\n程序文件夹: $VELMO_HOME (默认 ~/.local/share/velmo)\n";
 }
 
@@ -43,16 +48,7 @@ int printUsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace velmo::cli;
-    std::vector<std::string> args;
-    bool assumeYes = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--yes" || arg == "-y") {
-            assumeYes = true;
-        } else {
-            args.emplace_back(arg);
-        }
-    }
+    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(args.empty() ? std::cerr : std::cout);
         return args.empty() ? kExitUsage : kExitOk;
@@ -64,7 +60,7 @@ int main(int argc, char** argv) {
             std::cerr << "error: 无法准备程序文件夹 " << folder.root() << ": " << ready.error().message << '\n';
             return kExitFailed;
         }
-        CliFrontend frontend(assumeYes);
+        CliFrontend frontend;
         CliContext ctx{folder, frontend, std::vector<std::string>(args.begin() + 1, args.end())};
         return command.run(ctx);
     }

@@ -1,4 +1,4 @@
-// velmo-cli template [--image] list | show NAME [--css] | import FILE [NAME] [--css FILE] |
+// velmo-cli template [--image] [--yes] list | show NAME [--style-sheet] | import FILE [NAME] [--css FILE] |
 //   save NAME [FILE|-] [--css FILE] | rename OLD NEW | delete NAME | preview NAME
 // The text templates, or with --image the image templates. A template's readable form is its three
 // sections separated by two [QuibVelmo] markers; style sheets are the companion folder's style.css.
@@ -13,16 +13,17 @@ namespace velmo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "用法: velmo-cli template [--image] list | show NAME [--css] | import FILE [NAME] [--css CSS文件] |\n"
+    "用法: velmo-cli template [--image] [--yes] list | show NAME [--style-sheet] |\n"
+    "      import FILE [NAME] [--css CSS文件] |\n"
     "      save NAME [FILE|-] [--css CSS文件] | rename OLD NEW | delete NAME | preview NAME";
 
 // The style sheet a stored template gets: the given file, else the one the name already has.
-Result<std::string> styleSheetFor(const TemplateLibrary& library, const LibraryArgs& args, std::string_view name) {
-    if (const std::optional<std::string> css = args.option("--css")) return readSourceText(*css);
+Result<std::string> styleSheetFor(const TemplateLibrary& library, const ArgParser& args, std::string_view name) {
+    if (const std::optional<std::string> css = args.value("css")) return readSourceText(*css);
     return storedTextFromSource(library.load(name).styleSheet);
 }
 
-int saveSections(CliContext& ctx, const TemplateLibrary& library, const LibraryArgs& args, std::string_view name,
+int saveSections(CliContext& ctx, const TemplateLibrary& library, const ArgParser& args, std::string_view name,
                  const TemplateSections& sections) {
     Result<std::string> styleSheet = styleSheetFor(library, args, name);
     if (!styleSheet) return failWith(ctx, styleSheet.error().message);
@@ -37,13 +38,14 @@ int requireTemplate(CliContext& ctx, const TemplateLibrary& library, std::string
 }  // namespace
 
 int runTemplateCommand(CliContext& ctx) {
-    const LibraryArgs args(ctx.args, {"--image"}, {"--css"});
-    if (!args.error().empty()) return printUsageError(args.error() + "\n" + kUsage);
+    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser().flag("image").flag("style-sheet").option("css"), kUsage);
+    if (!parsed) return kExitUsage;
+    const ArgParser& args = *parsed;
     Result<TemplateLibrary> opened =
-        TemplateLibrary::open(ctx.folder, args.flag("--image") ? TemplateKind::Image : TemplateKind::Text);
+        TemplateLibrary::open(ctx.folder, args.has("image") ? TemplateKind::Image : TemplateKind::Text);
     if (!opened) return failWith(ctx, opened.error().message);
     const TemplateLibrary& library = *opened;
-    const std::string action = args.at(0);
+    const std::string action = positionalAt(args, 0);
     const std::size_t count = args.positional().size();
 
     if (action == "list" && count == 1) {
@@ -51,42 +53,42 @@ int runTemplateCommand(CliContext& ctx) {
         return kExitOk;
     }
     if (action == "show" && count == 2) {
-        if (int status = requireTemplate(ctx, library, args.at(1)); status != kExitOk) return status;
-        const LoadedTemplate loaded = library.load(args.at(1));
-        if (args.flag("--css")) {
+        if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
+        const LoadedTemplate loaded = library.load(positionalAt(args, 1));
+        if (args.has("style-sheet")) {
             printText(loaded.styleSheet);
             return kExitOk;
         }
-        if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分(模板文件已损坏或密钥不对): " + args.at(1));
+        if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分(模板文件已损坏或密钥不对): " + positionalAt(args, 1));
         printText(joinTemplateText(loaded.sections));
         return kExitOk;
     }
     if (action == "import" && (count == 2 || count == 3)) {
-        const std::optional<TemplateSections> sections = library.importFile(args.at(1), ctx.frontend);
+        const std::optional<TemplateSections> sections = library.importFile(positionalAt(args, 1), ctx.frontend);
         if (!sections) return kExitFailed;
-        return saveSections(ctx, library, args, count == 3 ? args.at(2) : fileNameOf(args.at(1)), *sections);
+        return saveSections(ctx, library, args, count == 3 ? positionalAt(args, 2) : fileNameOf(positionalAt(args, 1)), *sections);
     }
     if (action == "save" && (count == 2 || count == 3)) {
-        Result<std::string> source = readSourceText(count == 3 ? args.at(2) : "-");
+        Result<std::string> source = readSourceText(count == 3 ? positionalAt(args, 2) : "-");
         if (!source) return failWith(ctx, source.error().message);
         Result<TemplateSections> sections = templateFromSource(*source);
         if (!sections) return failWith(ctx, sections.error().message);
-        return saveSections(ctx, library, args, args.at(1), *sections);
+        return saveSections(ctx, library, args, positionalAt(args, 1), *sections);
     }
     if (action == "rename" && count == 3) {
-        if (int status = requireTemplate(ctx, library, args.at(1)); status != kExitOk) return status;
-        const LoadedTemplate loaded = library.load(args.at(1));
-        if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分, 没有更名: " + args.at(1));
-        return exitStatusFor(library.rename(args.at(1), args.at(2), loaded.sections, ctx.frontend), ctx,
+        if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
+        const LoadedTemplate loaded = library.load(positionalAt(args, 1));
+        if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分, 没有更名: " + positionalAt(args, 1));
+        return exitStatusFor(library.rename(positionalAt(args, 1), positionalAt(args, 2), loaded.sections, ctx.frontend), ctx,
                              "名称没有改变, 模板保持原样", false);
     }
     if (action == "delete" && count == 2) {
-        return exitStatusFor(library.remove(args.at(1), ctx.frontend), ctx, {}, true);
+        return exitStatusFor(library.remove(positionalAt(args, 1), ctx.frontend), ctx, {}, true);
     }
     if (action == "preview" && count == 2) {
-        if (int status = requireTemplate(ctx, library, args.at(1)); status != kExitOk) return status;
-        const LoadedTemplate loaded = library.load(args.at(1));
-        Result<std::string> page = library.preview(loaded.sections, loaded.styleSheet, args.at(1));
+        if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
+        const LoadedTemplate loaded = library.load(positionalAt(args, 1));
+        Result<std::string> page = library.preview(loaded.sections, loaded.styleSheet, positionalAt(args, 1));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

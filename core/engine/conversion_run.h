@@ -1,0 +1,69 @@
+#pragma once
+// The state of one conversion run and its steps. Style-sheet mode passes over a failed step and goes
+// on; template mode (and the preparation of either mode) stops at the first error.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "engine/conversion_request.h"
+#include "engine/keyword_links.h"
+#include "engine/navigation.h"
+#include "engine/page_fragments.h"
+#include "engine/run_files.h"
+#include "frontend.h"
+#include "library/template_text.h"
+#include "settings/program_folder.h"
+
+namespace velmo {
+
+class ConversionRun {
+public:
+    ConversionRun(const ConversionRequest& request, const ProgramFolder& folder, Frontend& frontend);
+
+    // Reads the settings files of the run and fixes the page decoration (preparation).
+    Status prepare();
+    Status runTemplateMode();
+    void runCssMode();
+
+    const std::string& resultFolder() const { return result_; }
+    bool indexWritten() const { return indexWritten_; }
+    const Error& indexError() const { return indexError_; }
+    const std::vector<std::string>& skipped() const { return skipped_; }
+
+private:
+    // Pages of each type; template is null in style-sheet mode.
+    std::string textPage(std::size_t i, const TemplateSections* t);
+    std::string imagePage(std::size_t i, const TemplateSections* t);
+    std::string flashPage(std::size_t i, const TemplateSections* t);
+    std::string pageFor(std::size_t i, const TemplateSections* t);
+
+    Status writePage(const std::string& name, const std::string& page);
+    Status writeIndexPage(const TemplateSections* t);
+    Status copySources(bool stopAtFirstError);
+    Status copyCompanionFolder();
+    void announce(std::size_t i);
+    bool isPictureRun() const { return request_.type == kTypeImage || request_.type == kTypeFlash; }
+
+    // Style-sheet mode: a failed step is noted and passed over.
+    void skip(const Status& s);
+
+    const ConversionRequest& request_;
+    const ProgramFolder& folder_;
+    Frontend& frontend_;
+    RunFiles files_;
+    std::string result_;
+    PageDecoration decoration_;
+    std::vector<KeywordLink> keywords_;
+    std::vector<std::string> captions_;
+    std::optional<std::string> windowTitle_;  // a custom title of picture or movie pages
+    std::optional<std::string> bodyTitle_;
+    std::map<std::string, std::string> titleOfPage_;  // page base name -> title of the page last written
+    std::vector<std::string> skipped_;
+    bool indexWritten_ = false;
+    Error indexError_;
+};
+
+}  // namespace velmo

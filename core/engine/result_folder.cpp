@@ -1,0 +1,19 @@
+#include "engine/result_folder.h"
+
+#include "engine/conversion_request.h"
+#include "paths/file_ops.h"
+#include "paths/folder_tree.h"
+#include "paths/path_names.h"
+
+namespace velmo {
+
+Status prepareResultFolder(const std::string& saveFolder) {
+    Status first = createFolders(saveFolder);
+    const std::string result = resultFolderOf(saveFolder);
+    if (Status s = createFolders(result); !s && first.ok()) first = s;
+    for (const std::string& name : listFileNames(result))
+        if (Status s = removeFileIfExists(pathJoin(result, name)); !s && first.ok()) first = s;
+    return first;
+}
+
+}  // namespace velmo

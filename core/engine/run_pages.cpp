@@ -1,0 +1,55 @@
+// The pages of each conversion type: text, picture and movie.
+#include "engine/conversion_run.h"
+#include "engine/link_recognition.h"
+#include "text/strings.h"
+#include "text/text_files.h"
+#include "text/text_lines.h"
+
+namespace velmo {
+
+std::string ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
+    const RunFile& f = files_[i];
+    // An unreadable file gives an empty title and body, and the page is still written.
+    std::string title, body;
+    if (Result<std::string> text = readTextFile(f.path, TextEncoding::DetectUtf8); text) {
+        title = firstNonBlankLine(*text).value_or(f.base);
+        body = rejoinLines(*text, "<BR>");
+    }
+    if (request_.recognizeLinks) body = RecgUrl(body, [this] { frontend_.keepResponsive(); });
+    std::string page = t ? templatePage(decoration_, *t, title, title, body)
+                         : cssPage(decoration_, title, title, body, navigationLine(files_, i, PageKind::Text));
+    return applyKeywordLinksAfterTitle(std::move(page), keywords_);
+}
+
+std::string ConversionRun::imagePage(std::size_t i, const TemplateSections* t) {
+    const RunFile& f = files_[i];
+    const std::string caption = i < captions_.size() ? captions_[i] : std::string();
+    const std::string& width = request_.imageWidth;
+    const bool ownSize = trimSpaces(width) == "0";
+    const std::string source = "<IMG SRC=\"" + copyName(f) + "\"";
+    std::string body;
+    if (t) {
+        body = source + (ownSize ? ">" : " width=" + width + ">");
+        body += "<BR><BR><P ALIGN=CENTER>" + caption + "</P></TD></TR></TABLE>";
+    } else if (i == 0 || i + 1 == files_.size()) {
+        body = source + (ownSize ? ">" : " width=" + width + ">") + "<P ALIGN=CENTER>" + caption + "</P>";
+    } else {
+        body = source + (ownSize ? ">" : " width=\"" + width + "\">") + "<P ALIGN=\"CENTER\">" + caption + "</P>";
+    }
+    const std::string windowTitle = windowTitle_.value_or(f.base);
+    const std::string heading = bodyTitle_.value_or(f.base);
+    return t ? templatePage(decoration_, *t, windowTitle, heading, body)
+             : cssPage(decoration_, windowTitle, heading, body, navigationLine(files_, i, PageKind::Picture));
+}
+
+std::string ConversionRun::flashPage(std::size_t i, const TemplateSections* t) {
+    const RunFile& f = files_[i];
+    const std::string size = t ? " width=622 height=420" : (i == 0 ? " WIDTH=700 HEIGHT=440" : " WIDTH=600 HEIGHT=400");
+    const std::string body = "<EMBED SRC=\"" + copyName(f) + "\"" + size + "></EMBED>";
+    const std::string windowTitle = windowTitle_.value_or(f.base);
+    const std::string heading = bodyTitle_.value_or(f.base);
+    return t ? templatePage(decoration_, *t, windowTitle, heading, body)
+             : cssPage(decoration_, windowTitle, heading, body, navigationLine(files_, i, PageKind::Picture));
+}
+
+}  // namespace velmo
