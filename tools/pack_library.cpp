@@ -2,7 +2,8 @@
 // Builds the shipped library of the runtime tree from its editable source (install-src/): text files
 // are written in code page 936 with CR LF, as the program reads them; every "<name>.html" below
 // template/Text and template/Image becomes the template file <name>, scrambled with the library key
-// of the runtime tree RUNTIME; pictures are copied as they are. Refuses what would ship broken: text
+// of the runtime tree RUNTIME; pictures are copied as they are; every effect category below code/
+// gets its empty preview folder. Refuses what would ship broken: text
 // that is not UTF-8 or holds characters code page 936 cannot store, a template that does not split
 // into three sections or lacks its companion style sheet, and a template subfolder of no template.
 #include <filesystem>
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
         const Status packed = top == "template" ? Status() : packTree(source / top, dest / top);
         if (!packed) return fail(packed.error().message);
     }
+    // Every effect category has its preview folder from the start.
+    for (const std::string& category : listFolderNames((source / "code").string()))
+        if (Status s = createFolders((dest / "code" / category / std::string(kScratchFolderName)).string()); !s)
+            return fail(s.error().message);
     for (const TemplateKind kind : {TemplateKind::Text, TemplateKind::Image}) {
         const fs::path relative = fs::path("template") / std::string(templateKindName(kind));
         if (Status s = packTemplateKind(source / relative, dest / relative, *key); !s) return fail(s.error().message);
