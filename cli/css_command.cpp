@@ -5,6 +5,7 @@
 
 #include "cli_commands.h"
 #include "library/style_sheet_library.h"
+#include "library/template_text.h"
 #include "library_cli.h"
 #include "plain_items_cli.h"
 
@@ -31,7 +32,7 @@ int runCssCommand(CliContext& ctx) {
     }
     if (action == "preview" && count == 2) {
         if (!library.exists(positionalAt(args, 1))) return failWith(ctx, "找不到样式表: " + positionalAt(args, 1));
-        Result<std::string> page = library.preview(library.load(positionalAt(args, 1)));
+        Result<std::string> page = library.preview(storedTextFromSource(library.load(positionalAt(args, 1))));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

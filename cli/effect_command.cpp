@@ -6,8 +6,9 @@
 
 #include "cli_commands.h"
 #include "library/effect_library.h"
-#include "paths/file_ops.h"
+#include "library/template_text.h"
 #include "library_cli.h"
+#include "paths/file_ops.h"
 #include "plain_items_cli.h"
 
 namespace velmo::cli {
@@ -40,7 +41,8 @@ int runEffectCommand(CliContext& ctx) {
     if (action == "delete-category" && count == 2) {
         const int status = exitStatusFor(library.removeCategory(positionalAt(args, 1), ctx.frontend), ctx, {}, true);
         if (status == kExitOk && FolderExists(library.root() + "/" + positionalAt(args, 1)))
-            ctx.frontend.showMessage(MessageIcon::Exclamation, "类别中还有其他文件夹, 类别文件夹保留: " + positionalAt(args, 1));
+            ctx.frontend.showMessage(MessageIcon::Exclamation,
+                                     "类别中还有其他文件夹, 类别文件夹保留: " + positionalAt(args, 1));
         return status;
     }
     if (count < 2) return printUsageError(kUsage);
@@ -54,7 +56,8 @@ int runEffectCommand(CliContext& ctx) {
     }
     if (action == "preview" && count == 3) {
         if (!snippets.exists(positionalAt(args, 2))) return failWith(ctx, "找不到特效: " + positionalAt(args, 2));
-        Result<std::string> page = library.preview(category, snippets.load(positionalAt(args, 2)));
+        Result<std::string> page =
+            library.preview(category, storedTextFromSource(snippets.load(positionalAt(args, 2))));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

@@ -40,15 +40,18 @@ std::string fileNameOf(std::string_view path) {
 
 int exitStatusFor(LibraryOutcome outcome, CliContext& ctx, std::string_view unchangedReason, bool unchangedIsError) {
     switch (outcome) {
-        case LibraryOutcome::Done: return kExitOk;
+        case LibraryOutcome::Done:
+            return kExitOk;
         case LibraryOutcome::Unchanged:
             if (!unchangedIsError) {
                 ctx.frontend.setStatus(unchangedReason, StatusTone::Done);
                 return kExitOk;
             }
             return failWith(ctx, unchangedReason);
-        case LibraryOutcome::Declined: return failWith(ctx, "没有更改(回答了否)");
-        case LibraryOutcome::Failed: return kExitFailed;
+        case LibraryOutcome::Declined:
+            return failWith(ctx, "没有更改(回答了否)");
+        case LibraryOutcome::Failed:
+            return kExitFailed;
     }
     return kExitFailed;
 }
@@ -58,6 +61,8 @@ int failWith(CliContext& ctx, std::string_view message) {
     return kExitFailed;
 }
 
-void printText(std::string_view text) { std::cout << text << std::flush; }
+void printText(std::string_view text) {
+    std::cout << text << std::flush;
+}
 
 }  // namespace velmo::cli

@@ -30,8 +30,7 @@ int runPlainItemAction(CliContext& ctx, const PlainItemFolder& items, const std:
     if (action == "rename" && count == 2) {
         // The renamed item keeps its stored text; its last line end is the one writing adds back.
         const std::string text = items.exists(name) ? storedTextFromSource(items.load(name)) : std::string();
-        return exitStatusFor(items.rename(name, operands[1], text, ctx.frontend), ctx, "名称没有改变, 保持原样",
-                             false);
+        return exitStatusFor(items.rename(name, operands[1], text, ctx.frontend), ctx, "名称没有改变, 保持原样", false);
     }
     if (action == "delete" && count == 1) return exitStatusFor(items.remove(name, ctx.frontend), ctx, {}, true);
     return -1;

@@ -31,6 +31,12 @@ int saveSections(CliContext& ctx, const TemplateLibrary& library, const ArgParse
                          "模板的三个部分都不能为空, 没有保存", true);
 }
 
+// Sections as read back from a file end in the line end that storing adds; without it, storing them
+// again gives the same file.
+TemplateSections asStored(const TemplateSections& sections) {
+    return templateFromSource(joinTemplateText(sections)).valueOr(sections);
+}
+
 int requireTemplate(CliContext& ctx, const TemplateLibrary& library, std::string_view name) {
     return library.exists(name) ? kExitOk : failWith(ctx, "找不到模板: " + std::string(name));
 }
@@ -38,7 +44,8 @@ int requireTemplate(CliContext& ctx, const TemplateLibrary& library, std::string
 }  // namespace
 
 int runTemplateCommand(CliContext& ctx) {
-    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser().flag("image").flag("style-sheet").option("css"), kUsage);
+    const std::optional<ArgParser> parsed =
+        parseLibraryArgs(ctx, ArgParser().flag("image").flag("style-sheet").option("css"), kUsage);
     if (!parsed) return kExitUsage;
     const ArgParser& args = *parsed;
     Result<TemplateLibrary> opened =
@@ -59,14 +66,16 @@ int runTemplateCommand(CliContext& ctx) {
             printText(loaded.styleSheet);
             return kExitOk;
         }
-        if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分(模板文件已损坏或密钥不对): " + positionalAt(args, 1));
+        if (!loaded.wellFormed)
+            return failWith(ctx, "模板不能分成三个部分(模板文件已损坏或密钥不对): " + positionalAt(args, 1));
         printText(joinTemplateText(loaded.sections));
         return kExitOk;
     }
     if (action == "import" && (count == 2 || count == 3)) {
         const std::optional<TemplateSections> sections = library.importFile(positionalAt(args, 1), ctx.frontend);
         if (!sections) return kExitFailed;
-        return saveSections(ctx, library, args, count == 3 ? positionalAt(args, 2) : fileNameOf(positionalAt(args, 1)), *sections);
+        const std::string name = count == 3 ? positionalAt(args, 2) : fileNameOf(positionalAt(args, 1));
+        return saveSections(ctx, library, args, name, asStored(*sections));
     }
     if (action == "save" && (count == 2 || count == 3)) {
         Result<std::string> source = readSourceText(count == 3 ? positionalAt(args, 2) : "-");
@@ -79,8 +88,9 @@ int runTemplateCommand(CliContext& ctx) {
         if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
         const LoadedTemplate loaded = library.load(positionalAt(args, 1));
         if (!loaded.wellFormed) return failWith(ctx, "模板不能分成三个部分, 没有更名: " + positionalAt(args, 1));
-        return exitStatusFor(library.rename(positionalAt(args, 1), positionalAt(args, 2), loaded.sections, ctx.frontend), ctx,
-                             "名称没有改变, 模板保持原样", false);
+        return exitStatusFor(
+            library.rename(positionalAt(args, 1), positionalAt(args, 2), asStored(loaded.sections), ctx.frontend), ctx,
+            "名称没有改变, 模板保持原样", false);
     }
     if (action == "delete" && count == 2) {
         return exitStatusFor(library.remove(positionalAt(args, 1), ctx.frontend), ctx, {}, true);
@@ -88,7 +98,8 @@ int runTemplateCommand(CliContext& ctx) {
     if (action == "preview" && count == 2) {
         if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
         const LoadedTemplate loaded = library.load(positionalAt(args, 1));
-        Result<std::string> page = library.preview(loaded.sections, loaded.styleSheet, positionalAt(args, 1));
+        Result<std::string> page =
+            library.preview(loaded.sections, storedTextFromSource(loaded.styleSheet), positionalAt(args, 1));
         if (!page) return failWith(ctx, page.error().message);
         std::cout << *page << '\n';
         return kExitOk;

@@ -42,7 +42,8 @@ Result<std::string> libraryText(const fs::path& source) {
     for (std::size_t pos = 0; pos < bytes->size();) {
         const char32_t cp = nextCodePoint(*bytes, pos);
         if (cp >= 0x80 && !isDoubleByteInCp936(cp))
-            return makeError("含有 GBK 以外的字符 U+" + std::to_string(static_cast<unsigned>(cp)) + ": " + source.string());
+            return makeError("含有 GBK 以外的字符 U+" + std::to_string(static_cast<unsigned>(cp)) + ": " +
+                             source.string());
     }
     return rejoinLines(*bytes, "\r\n");
 }

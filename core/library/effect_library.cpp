@@ -13,9 +13,13 @@ namespace velmo {
 
 EffectLibrary::EffectLibrary(const ProgramFolder& folder) : root_(effectRoot(folder)) {}
 
-std::string EffectLibrary::categoryFolder(std::string_view name) const { return pathJoin(root_, name); }
+std::string EffectLibrary::categoryFolder(std::string_view name) const {
+    return pathJoin(root_, name);
+}
 
-std::vector<std::string> EffectLibrary::categories() const { return listFolderNames(root_); }
+std::vector<std::string> EffectLibrary::categories() const {
+    return listFolderNames(root_);
+}
 
 bool EffectLibrary::hasCategory(std::string_view name) const {
     return checkItemName(name).ok() && FolderExists(categoryFolder(name));
@@ -46,8 +50,7 @@ LibraryOutcome EffectLibrary::addCategory(std::string_view name, Frontend& front
 }
 
 LibraryOutcome EffectLibrary::removeCategory(std::string_view name, Frontend& frontend) const {
-    if (!hasCategory(name))
-        return refuseInput(frontend, "找不到特效类别: “" + std::string(name) + "”");
+    if (!hasCategory(name)) return refuseInput(frontend, "找不到特效类别: “" + std::string(name) + "”");
     if (!frontend.confirm(std::string(library_texts::kCategoryDeleteQuestion) + "\r\n\r\n" + std::string(name),
                           MessageIcon::Exclamation))
         return LibraryOutcome::Declined;

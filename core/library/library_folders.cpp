@@ -12,15 +12,21 @@
 
 namespace velmo {
 
-std::string_view templateKindName(TemplateKind kind) { return kind == TemplateKind::Text ? "Text" : "Image"; }
+std::string_view templateKindName(TemplateKind kind) {
+    return kind == TemplateKind::Text ? "Text" : "Image";
+}
 
 std::string templateFolder(const ProgramFolder& folder, TemplateKind kind) {
     return pathJoin(folder.path("template"), templateKindName(kind));
 }
 
-std::string styleSheetFolder(const ProgramFolder& folder) { return folder.path("css"); }
+std::string styleSheetFolder(const ProgramFolder& folder) {
+    return folder.path("css");
+}
 
-std::string effectRoot(const ProgramFolder& folder) { return folder.path("code"); }
+std::string effectRoot(const ProgramFolder& folder) {
+    return folder.path("code");
+}
 
 std::optional<std::string> companionFolderOf(std::string_view kindFolder, std::string_view templateName) {
     if (utf8Length(templateName) < 2) return std::nullopt;

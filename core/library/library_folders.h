@@ -20,7 +20,7 @@ std::string styleSheetFolder(const ProgramFolder& folder);
 std::string effectRoot(const ProgramFolder& folder);
 
 // Subfolders the program itself keeps inside a library folder.
-inline constexpr std::string_view kScratchFolderName = "test";       // preview pages, emptied or rewritten
+inline constexpr std::string_view kScratchFolderName = "test";          // preview pages, emptied or rewritten
 inline constexpr std::string_view kPreviewInputFolderName = "preview";  // sample input of template previews
 inline constexpr std::string_view kPreviewPageName = "0quibvelmo.htm";
 inline constexpr std::string_view kCompanionStyleSheetName = "style.css";

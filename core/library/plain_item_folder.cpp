@@ -12,13 +12,17 @@ namespace velmo {
 PlainItemFolder::PlainItemFolder(std::string folder, std::string_view itemLabel, std::string_view deleteQuestion)
     : folder_(std::move(folder)), itemLabel_(itemLabel), deleteQuestion_(deleteQuestion) {}
 
-std::string PlainItemFolder::pathOf(std::string_view name) const { return pathJoin(folder_, name); }
+std::string PlainItemFolder::pathOf(std::string_view name) const {
+    return pathJoin(folder_, name);
+}
 
 bool PlainItemFolder::exists(std::string_view name) const {
     return checkItemName(name).ok() && FileExists(pathOf(name));
 }
 
-std::vector<std::string> PlainItemFolder::names() const { return listFileNames(folder_); }
+std::vector<std::string> PlainItemFolder::names() const {
+    return listFileNames(folder_);
+}
 
 std::string PlainItemFolder::load(std::string_view name) const {
     return exists(name) ? ReadAllLines(pathOf(name)) : std::string();

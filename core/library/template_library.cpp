@@ -14,7 +14,9 @@
 namespace velmo {
 namespace {
 
-std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
+std::string quoted(std::string_view name) {
+    return "“" + std::string(name) + "”";
+}
 
 LibraryOutcome reportFailure(Frontend& frontend, const Error& error) {
     return reportLibraryFailure(frontend, error.message);
@@ -52,13 +54,17 @@ Result<TemplateLibrary> TemplateLibrary::open(const ProgramFolder& folder, Templ
 TemplateLibrary::TemplateLibrary(const ProgramFolder& folder, TemplateKind kind, std::string key)
     : programFolder_(folder), kind_(kind), folder_(templateFolder(folder, kind)), key_(std::move(key)) {}
 
-std::string TemplateLibrary::pathOf(std::string_view name) const { return pathJoin(folder_, name); }
+std::string TemplateLibrary::pathOf(std::string_view name) const {
+    return pathJoin(folder_, name);
+}
 
 bool TemplateLibrary::exists(std::string_view name) const {
     return checkItemName(name).ok() && FileExists(pathOf(name));
 }
 
-std::vector<std::string> TemplateLibrary::names() const { return listFileNames(folder_); }
+std::vector<std::string> TemplateLibrary::names() const {
+    return listFileNames(folder_);
+}
 
 LoadedTemplate TemplateLibrary::load(std::string_view name) const {
     LoadedTemplate loaded;
@@ -90,9 +96,9 @@ Status TemplateLibrary::checkNewName(std::string_view name) const {
     if (Status s = checkItemName(name); !s) return s;
     const std::optional<std::string> companion = companionFolderOf(folder_, name);
     if (!companion)
-        return makeError("模板名称去掉最后一个字符就是它的样式文件夹, 所以名称至少要有两个字符, 并且去掉最后一个字符后不能是 " +
-                         std::string(kPreviewInputFolderName) + " 或 " + std::string(kScratchFolderName) + ": " +
-                         quoted(name));
+        return makeError(
+            "模板名称去掉最后一个字符就是它的样式文件夹, 所以名称至少要有两个字符, 并且去掉最后一个字符后不能是 " +
+            std::string(kPreviewInputFolderName) + " 或 " + std::string(kScratchFolderName) + ": " + quoted(name));
     if (FolderExists(pathOf(name)))
         return makeError("模板文件夹中已有同名的文件夹(另一个模板的样式文件夹): " + quoted(name));
     if (FileExists(*companion))

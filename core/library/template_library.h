@@ -66,8 +66,7 @@ private:
     Status checkNewName(std::string_view name) const;
     // The other existing templates whose companion folder is this name's.
     std::vector<std::string> sharingCompanion(std::string_view name, std::string_view alsoExcept = {}) const;
-    bool confirmSharedChange(std::string_view name, const std::vector<std::string>& sharers,
-                             Frontend& frontend) const;
+    bool confirmSharedChange(std::string_view name, const std::vector<std::string>& sharers, Frontend& frontend) const;
 
     ProgramFolder programFolder_;
     TemplateKind kind_;

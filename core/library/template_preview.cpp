@@ -3,8 +3,8 @@
 #include "library/template_library.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
-#include "text/text_files.h"
 #include "text/strings.h"
+#include "text/text_files.h"
 #include "text/text_lines.h"
 
 namespace velmo {
@@ -16,8 +16,7 @@ constexpr std::string_view kSamplePicture = "test.jpg";
 
 // An image page's body closes the cell, row and table its template's middle section opened, so the
 // sample does the same; a body that left them open would show the template wrongly.
-constexpr std::string_view kImageSampleBody =
-    "<IMG SRC=\"test.jpg\"><BR><BR><P ALIGN=CENTER></P></TD></TR></TABLE>";
+constexpr std::string_view kImageSampleBody = "<IMG SRC=\"test.jpg\"><BR><BR><P ALIGN=CENTER></P></TD></TR></TABLE>";
 
 std::string firstLineOf(std::string_view path) {
     const std::string text = ReadAllLines(path);
@@ -33,9 +32,8 @@ Result<std::string> TemplateLibrary::preview(const TemplateSections& sections, s
     const std::string scratch = pathJoin(folder_, kScratchFolderName);
     const std::string windowTitle = firstLineOf(pathJoin(input, "wintitle"));
     const std::string heading = firstLineOf(pathJoin(input, "title"));
-    const std::string body = kind_ == TemplateKind::Text
-                                 ? ReadAsBreakLines(pathJoin(input, "txt"), TextEncoding::Cp936)
-                                 : std::string(kImageSampleBody);
+    const std::string body = kind_ == TemplateKind::Text ? ReadAsBreakLines(pathJoin(input, "txt"), TextEncoding::Cp936)
+                                                         : std::string(kImageSampleBody);
 
     if (Status s = createFolders(scratch); !s) return s.error();
     if (kind_ == TemplateKind::Image)
@@ -53,8 +51,7 @@ Result<std::string> TemplateLibrary::preview(const TemplateSections& sections, s
     if (Status s = WriteTextFile(pagePath, page); !s) return s.error();
 
     const auto companion = checkItemName(templateName) ? companionFolderOf(folder_, templateName) : std::nullopt;
-    if (companion && FolderExists(*companion))
-        ignoreFailure(copyFolderFiles(*companion, scratch));
+    if (companion && FolderExists(*companion)) ignoreFailure(copyFolderFiles(*companion, scratch));
     if (!isBlank(styleSheet))
         if (Status s = WriteTextFile(pathJoin(scratch, kCompanionStyleSheetName), styleSheet); !s) return s.error();
     return pagePath;

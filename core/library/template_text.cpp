@@ -11,7 +11,9 @@
 
 namespace velmo {
 
-std::vector<std::string> splitTemplateText(std::string_view text) { return splitAll(text, kSectionMarker); }
+std::vector<std::string> splitTemplateText(std::string_view text) {
+    return splitAll(text, kSectionMarker);
+}
 
 std::string joinTemplateText(const TemplateSections& s) {
     std::string text = s.top;

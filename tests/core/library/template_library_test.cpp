@@ -29,7 +29,9 @@ protected:
     std::string path(const std::string& relative) const { return dir_ / ("home/template/Text/" + relative); }
     bool exists(const std::string& relative) const { return fs::exists(path(relative)); }
     std::string read(const std::string& relative) const { return TempFolder::readFile(path(relative)); }
-    void put(const std::string& relative, const std::string& bytes) { dir_.write("home/template/Text/" + relative, bytes); }
+    void put(const std::string& relative, const std::string& bytes) {
+        dir_.write("home/template/Text/" + relative, bytes);
+    }
 
     void save(const std::string& name, const std::string& styleSheet, const TemplateSections& sections = kSections) {
         ASSERT_EQ(library_.save(name, sections, styleSheet, frontend_), LibraryOutcome::Done) << name;
@@ -45,7 +47,8 @@ protected:
 TEST_F(TemplateLibraryTest, SaveWritesTheScrambledTemplateAndItsCompanionStyleSheet) {
     save("经典书卷", "body{color:#333}");
     EXPECT_NE(read("经典书卷").find("[QuibVelmo]"), 0u);  // scrambled, not plain
-    EXPECT_EQ(plainText("经典书卷"), "<link href=style.css><body><h1>[QuibVelmo]</h1><div>[QuibVelmo]</div></body>\r\n");
+    EXPECT_EQ(plainText("经典书卷"),
+              "<link href=style.css><body><h1>[QuibVelmo]</h1><div>[QuibVelmo]</div></body>\r\n");
     EXPECT_EQ(read("经典书/style.css"), "body{color:#333}\r\n");
     EXPECT_EQ(library_.names(), std::vector<std::string>{"经典书卷"});  // the companion folder is no template
 
@@ -70,14 +73,14 @@ TEST_F(TemplateLibraryTest, SaveRefusesBlankSectionsAndNamesThatCannotHoldATempl
     EXPECT_TRUE(frontend_.messages.empty());  // blank input is no error, just nothing to do
 
     const char* badNames[] = {
-        "甲",           // one character: its companion folder would be the template folder itself
-        "previewX",     // companion folder = the preview input folder
-        "testX",        // companion folder = the scratch folder
-        "../逃出去",    // outside the library
-        ".隐藏",        // would not be listed
-        "甲/乙", "问?号", "换\n行",
-        "山水画",       // the companion folder of 山水画卷
-        "山水画卷甲",   // its companion folder would be the template file 山水画卷
+        "甲",         // one character: its companion folder would be the template folder itself
+        "previewX",   // companion folder = the preview input folder
+        "testX",      // companion folder = the scratch folder
+        "../逃出去",  // outside the library
+        ".隐藏",      // would not be listed
+        "甲/乙",      "问?号", "换\n行",
+        "山水画",      // the companion folder of 山水画卷
+        "山水画卷甲",  // its companion folder would be the template file 山水画卷
     };
     for (const char* name : badNames) {
         frontend_.clear();
@@ -190,7 +193,8 @@ TEST_F(TemplateLibraryTest, ImportAcceptsOnlyThreeSections) {
     auto scrambled = [&](const std::string& name, const std::string& plain, const char* key = kKey) {
         return dir_.write(name, scrambleBytes(utf8ToCp936(plain), key).value());
     };
-    const std::optional<TemplateSections> good = library_.importFile(scrambled("good", "甲[QuibVelmo]乙[QuibVelmo]丙\r\n"), frontend_);
+    const std::optional<TemplateSections> good =
+        library_.importFile(scrambled("good", "甲[QuibVelmo]乙[QuibVelmo]丙\r\n"), frontend_);
     ASSERT_TRUE(good);
     EXPECT_EQ(good->top, "甲");
     EXPECT_EQ(good->bottom, "丙\r\n");
@@ -240,7 +244,8 @@ TEST_F(TemplateLibraryTest, PreviewBuildsTheSamplePageFromTheBoxes) {
               "</TITLE><body><h1>样章</h1>甲<BR>乙<BR></body>\r\n");
     EXPECT_EQ(read("test/paper.png"), "PNG");
     EXPECT_EQ(read("test/style.css"), "new{}\r\n");
-    EXPECT_EQ(plainText("经典书卷"), "<link href=style.css><body><h1>[QuibVelmo]</h1><div>[QuibVelmo]</div></body>\r\n");
+    EXPECT_EQ(plainText("经典书卷"),
+              "<link href=style.css><body><h1>[QuibVelmo]</h1><div>[QuibVelmo]</div></body>\r\n");
 
     ASSERT_TRUE(library_.preview(edited, "  ", "经典书卷").ok());
     EXPECT_EQ(read("test/style.css"), "old{}\r\n");  // a blank box leaves the companion's copy
