@@ -12,4 +12,15 @@ int runTemplateCommand(CliContext& ctx);
 int runCssCommand(CliContext& ctx);
 int runEffectCommand(CliContext& ctx);
 
+// The toolbox.
+int runSqueezeCommand(CliContext& ctx);
+int runReplaceCommand(CliContext& ctx);
+int runSplitCommand(CliContext& ctx);
+int runJoinCommand(CliContext& ctx);
+int runEncryptCommand(CliContext& ctx);
+int runDecryptCommand(CliContext& ctx);
+int runToTraditionalCommand(CliContext& ctx);
+int runToSimplifiedCommand(CliContext& ctx);
+int runColourCommand(CliContext& ctx);
+
 }  // namespace velmo::cli

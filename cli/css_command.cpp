@@ -19,12 +19,12 @@ constexpr const char* kUsage =
 }  // namespace
 
 int runCssCommand(CliContext& ctx) {
-    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser(), kUsage);
+    const std::optional<ParsedOptions> parsed = parseLibraryArgs(ctx, {}, {}, kUsage);
     if (!parsed) return kExitUsage;
-    const ArgParser& args = *parsed;
+    const ParsedOptions& args = *parsed;
     const StyleSheetLibrary library(ctx.folder);
     const std::string action = positionalAt(args, 0);
-    const std::size_t count = args.positional().size();
+    const std::size_t count = args.operands.size();
 
     if (action == "list" && count == 1) {
         for (const std::string& name : library.names()) std::cout << name << '\n';
@@ -37,7 +37,7 @@ int runCssCommand(CliContext& ctx) {
         std::cout << *page << '\n';
         return kExitOk;
     }
-    const std::vector<std::string> operands(args.positional().begin() + (count > 0 ? 1 : 0), args.positional().end());
+    const std::vector<std::string> operands(args.operands.begin() + (count > 0 ? 1 : 0), args.operands.end());
     if (const int status = runPlainItemAction(ctx, library, action, operands); status >= 0) return status;
     return printUsageError(kUsage);
 }

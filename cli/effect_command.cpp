@@ -28,12 +28,12 @@ int listAll(const EffectLibrary& library) {
 }  // namespace
 
 int runEffectCommand(CliContext& ctx) {
-    const std::optional<ArgParser> parsed = parseLibraryArgs(ctx, ArgParser(), kUsage);
+    const std::optional<ParsedOptions> parsed = parseLibraryArgs(ctx, {}, {}, kUsage);
     if (!parsed) return kExitUsage;
-    const ArgParser& args = *parsed;
+    const ParsedOptions& args = *parsed;
     const EffectLibrary library(ctx.folder);
     const std::string action = positionalAt(args, 0);
-    const std::size_t count = args.positional().size();
+    const std::size_t count = args.operands.size();
 
     if (action == "list" && count == 1) return listAll(library);
     if (action == "add-category" && count == 2)
@@ -62,7 +62,7 @@ int runEffectCommand(CliContext& ctx) {
         std::cout << *page << '\n';
         return kExitOk;
     }
-    const std::vector<std::string> operands(args.positional().begin() + 2, args.positional().end());
+    const std::vector<std::string> operands(args.operands.begin() + 2, args.operands.end());
     if (const int status = runPlainItemAction(ctx, snippets, action, operands); status >= 0) return status;
     return printUsageError(kUsage);
 }

@@ -9,18 +9,20 @@
 
 namespace velmo::cli {
 
-std::optional<ArgParser> parseLibraryArgs(CliContext& ctx, ArgParser parser, const char* usage) {
-    parser.flag("yes");
-    if (!parser.parse(ctx.args)) {
-        printUsageError(parser.error() + "\n" + usage);
+std::optional<ParsedOptions> parseLibraryArgs(CliContext& ctx, const std::set<std::string_view>& valueOptions,
+                                              std::set<std::string_view> flagOptions, const char* usage) {
+    flagOptions.insert("--yes");
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, valueOptions, flagOptions);
+    if (!parsed) {
+        printUsageError(parsed.error().message + "\n" + usage);
         return std::nullopt;
     }
-    ctx.frontend.setAssumeYes(parser.has("yes"));
-    return parser;
+    ctx.frontend.setAssumeYes(parsed->has("--yes"));
+    return std::move(*parsed);
 }
 
-std::string positionalAt(const ArgParser& args, std::size_t index) {
-    return index < args.positional().size() ? args.positional()[index] : std::string();
+std::string positionalAt(const ParsedOptions& args, std::size_t index) {
+    return index < args.operands.size() ? args.operands[index] : std::string();
 }
 
 Result<std::string> readSourceText(std::string_view path) {

@@ -3,11 +3,12 @@
 // source file, and turning an action's outcome into an exit status.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "arg_parser.h"
+#include "batch_options.h"
 #include "cli_context.h"
 #include "common/result.h"
 #include "library/library_outcome.h"
@@ -16,10 +17,11 @@ namespace velmo::cli {
 
 // Parses a library command's arguments (every one takes --yes, which answers its questions);
 // nullopt after printing the usage error.
-std::optional<ArgParser> parseLibraryArgs(CliContext& ctx, ArgParser parser, const char* usage);
+std::optional<ParsedOptions> parseLibraryArgs(CliContext& ctx, const std::set<std::string_view>& valueOptions,
+                                              std::set<std::string_view> flagOptions, const char* usage);
 
-// The positional argument at index, or "" when absent.
-std::string positionalAt(const ArgParser& args, std::size_t index);
+// The operand at index, or "" when absent.
+std::string positionalAt(const ParsedOptions& args, std::size_t index);
 
 // The text of an editable source file ("-" for standard input), UTF-8 or code page 936, in the form
 // the library stores it.

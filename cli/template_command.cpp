@@ -18,12 +18,12 @@ constexpr const char* kUsage =
     "      save NAME [FILE|-] [--css CSS文件] | rename OLD NEW | delete NAME | preview NAME";
 
 // The style sheet a stored template gets: the given file, else the one the name already has.
-Result<std::string> styleSheetFor(const TemplateLibrary& library, const ArgParser& args, std::string_view name) {
-    if (const std::optional<std::string> css = args.value("css")) return readSourceText(*css);
+Result<std::string> styleSheetFor(const TemplateLibrary& library, const ParsedOptions& args, std::string_view name) {
+    if (const std::optional<std::string> css = args.value("--css")) return readSourceText(*css);
     return storedTextFromSource(library.load(name).styleSheet);
 }
 
-int saveSections(CliContext& ctx, const TemplateLibrary& library, const ArgParser& args, std::string_view name,
+int saveSections(CliContext& ctx, const TemplateLibrary& library, const ParsedOptions& args, std::string_view name,
                  const TemplateSections& sections) {
     Result<std::string> styleSheet = styleSheetFor(library, args, name);
     if (!styleSheet) return failWith(ctx, styleSheet.error().message);
@@ -44,16 +44,15 @@ int requireTemplate(CliContext& ctx, const TemplateLibrary& library, std::string
 }  // namespace
 
 int runTemplateCommand(CliContext& ctx) {
-    const std::optional<ArgParser> parsed =
-        parseLibraryArgs(ctx, ArgParser().flag("image").flag("style-sheet").option("css"), kUsage);
+    const std::optional<ParsedOptions> parsed = parseLibraryArgs(ctx, {"--css"}, {"--image", "--style-sheet"}, kUsage);
     if (!parsed) return kExitUsage;
-    const ArgParser& args = *parsed;
+    const ParsedOptions& args = *parsed;
     Result<TemplateLibrary> opened =
-        TemplateLibrary::open(ctx.folder, args.has("image") ? TemplateKind::Image : TemplateKind::Text);
+        TemplateLibrary::open(ctx.folder, args.has("--image") ? TemplateKind::Image : TemplateKind::Text);
     if (!opened) return failWith(ctx, opened.error().message);
     const TemplateLibrary& library = *opened;
     const std::string action = positionalAt(args, 0);
-    const std::size_t count = args.positional().size();
+    const std::size_t count = args.operands.size();
 
     if (action == "list" && count == 1) {
         for (const std::string& name : library.names()) std::cout << name << '\n';
@@ -62,7 +61,7 @@ int runTemplateCommand(CliContext& ctx) {
     if (action == "show" && count == 2) {
         if (int status = requireTemplate(ctx, library, positionalAt(args, 1)); status != kExitOk) return status;
         const LoadedTemplate loaded = library.load(positionalAt(args, 1));
-        if (args.has("style-sheet")) {
+        if (args.has("--style-sheet")) {
             printText(loaded.styleSheet);
             return kExitOk;
         }

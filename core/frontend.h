@@ -22,11 +22,18 @@ public:
     virtual bool confirm(std::string_view question, MessageIcon icon) = 0;
     virtual std::optional<std::string> askText(std::string_view prompt, std::string_view title,
                                                std::string_view initial) = 0;
+    // Shows the wait window (hiding the main window) with the caption, or changes its caption.
     virtual void setWaitCaption(std::string_view caption) = 0;
+    // Closes the wait window and shows the main window again.
+    virtual void endWait() {}
     // Lets the user interface breathe during long work; false once the user has cancelled.
     virtual bool keepResponsive() = 0;
 };
 
 inline constexpr std::string_view kAppTitle = "Velmo V1.3.4";
+
+// The status line's own text, which many actions put back.
+inline constexpr std::string_view kDefaultStatusText =
+    "转换文本型较快,转换完毕,点<查看结果〉看结果.转换 WORD EXCEL PPT 生成电子书 较慢,请耐心等待！";
 
 }  // namespace velmo

@@ -20,7 +20,9 @@ std::vector<KeywordLink> buildKeywordTable(const std::vector<std::string>& keywo
 
 std::string applyKeywordLinks(std::string_view text, const std::vector<KeywordLink>& table) {
     std::string result(text);
-    for (const KeywordLink& link : table) result = replaceAllIgnoreCase(result, link.keyword, link.anchor);
+    for (const KeywordLink& link : table)
+        if (findIgnoreCase(result, link.keyword) != std::string::npos)
+            result = replaceAllIgnoreCase(result, link.keyword, link.anchor);
     return result;
 }
 

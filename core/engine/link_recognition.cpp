@@ -24,12 +24,20 @@ struct Cursor {
     std::size_t byte = 0;
 };
 
-// Moves the cursor forward to a byte offset at a character boundary.
+// Moves the cursor forward to a byte offset at a character boundary (the text is valid UTF-8).
 void advanceTo(Cursor& c, std::string_view text, std::size_t byte) {
-    while (c.byte < byte && c.byte < text.size()) {
-        nextCodePoint(text, c.byte);
-        ++c.ch;
-    }
+    byte = std::min(byte, text.size());
+    if (byte <= c.byte) return;
+    c.ch += static_cast<long long>(countValidUtf8CodePoints(text.substr(c.byte, byte - c.byte)));
+    c.byte = byte;
+}
+
+// The text as valid UTF-8: bytes that are not become U+FFFD, as they would when the page is written.
+std::string validUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) appendUtf8(out, nextCodePoint(text, pos));
+    return out;
 }
 
 // Moves the cursor forward by a number of characters (past the end it only counts).
@@ -52,7 +60,8 @@ struct Pass {
 class AddressFinder {
 public:
     AddressFinder(std::string_view text, const std::function<void()>& keepResponsive)
-        : s_(text), lower_(toLowerAscii(text)), n_(static_cast<long long>(utf8Length(text))), responsive_(keepResponsive) {}
+        : s_(text), lower_(toLowerAscii(text)), n_(static_cast<long long>(countValidUtf8CodePoints(text))),
+          responsive_(keepResponsive) {}
 
     std::vector<std::string> run() {
         if (n_ <= 8) return {};
@@ -135,7 +144,8 @@ bool CheckIt(const std::vector<std::string>& found, std::string_view candidate) 
 }
 
 std::vector<std::string> findAddresses(std::string_view text, const std::function<void()>& keepResponsive) {
-    return AddressFinder(text, keepResponsive).run();
+    const std::string valid = validUtf8(text);
+    return AddressFinder(valid, keepResponsive).run();
 }
 
 std::string anchorAddresses(std::string_view text, const std::vector<std::string>& addresses) {
@@ -146,7 +156,11 @@ std::string anchorAddresses(std::string_view text, const std::vector<std::string
 }
 
 std::string RecgUrl(std::string_view text, const std::function<void()>& keepResponsive) {
-    const std::vector<std::string> addresses = findAddresses(text, keepResponsive);
+    return recognizeLinksInValidUtf8(validUtf8(text), keepResponsive);
+}
+
+std::string recognizeLinksInValidUtf8(std::string_view text, const std::function<void()>& keepResponsive) {
+    const std::vector<std::string> addresses = AddressFinder(text, keepResponsive).run();
     if (addresses.empty()) return std::string(text);
     return anchorAddresses(text, addresses);
 }

@@ -22,4 +22,7 @@ std::string anchorAddresses(std::string_view text, const std::vector<std::string
 // keepResponsive is called once per search step, so a long text does not freeze the window.
 std::string RecgUrl(std::string_view text, const std::function<void()>& keepResponsive = {});
 
+// RecgUrl for a text known to be valid UTF-8 (as every decoded source text is), without checking it again.
+std::string recognizeLinksInValidUtf8(std::string_view text, const std::function<void()>& keepResponsive = {});
+
 }  // namespace velmo

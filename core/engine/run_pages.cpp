@@ -15,7 +15,8 @@ std::string ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
         title = firstNonBlankLine(*text).value_or(f.base);
         body = rejoinLines(*text, "<BR>");
     }
-    if (request_.recognizeLinks) body = RecgUrl(body, [this] { frontend_.keepResponsive(); });
+    // Decoded source text is always valid UTF-8.
+    if (request_.recognizeLinks) body = recognizeLinksInValidUtf8(body, [this] { frontend_.keepResponsive(); });
     std::string page = t ? templatePage(decoration_, *t, title, title, body)
                          : cssPage(decoration_, title, title, body, navigationLine(files_, i, PageKind::Text));
     return applyKeywordLinksAfterTitle(std::move(page), keywords_);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "text/swar.h"
 #include <map>
 
 #include "text/strings.h"
@@ -17,10 +21,25 @@ public:
         for (std::size_t i = 0; i < replacements.size(); ++i) add(replacements[i].needle, static_cast<int>(i));
     }
 
+    bool mayStartAt(char c) const { return first_[static_cast<unsigned char>(c)]; }
+
+    // The first position at or after pos that may start a needle, found eight bytes at a time when the
+    // needles start with only a few different bytes (web addresses: h, f, w in either case).
+    std::size_t skipToCandidate(std::string_view text, std::size_t pos) const {
+        if (firstBytes_.size() > 6) return pos;
+        while (pos + 8 <= text.size()) {
+            const std::uint64_t w = swar::load(text.data() + pos);
+            std::uint64_t found = 0;
+            for (unsigned char b : firstBytes_) found |= swar::hasByte(w, b);
+            if (found) break;
+            pos += 8;
+        }
+        return pos;
+    }
+
     // Calls f(index, length) for every needle that occurs at pos.
     template <class F>
     void forEachMatchAt(std::string_view text, std::size_t pos, F&& f) const {
-        if (!first_[static_cast<unsigned char>(text[pos])]) return;
         int node = 0;
         for (std::size_t i = pos; i < text.size(); ++i) {
             node = child(node, static_cast<unsigned char>(text[i]));
@@ -43,6 +62,7 @@ private:
 
     void add(const std::string& needle, int index) {
         if (needle.empty()) return;
+        if (!first_[static_cast<unsigned char>(needle[0])]) firstBytes_.push_back(static_cast<unsigned char>(needle[0]));
         first_[static_cast<unsigned char>(needle[0])] = true;
         int node = 0;
         for (unsigned char c : needle) {
@@ -59,6 +79,7 @@ private:
 
     std::vector<Node> nodes_;
     std::array<bool, 256> first_{};
+    std::vector<unsigned char> firstBytes_;
 };
 
 class SequentialReplacer {
@@ -83,10 +104,14 @@ private:
     // untouched stretches of the text with each taken occurrence replaced by its expansion.
     std::string transform(std::string_view text, std::size_t first) const {
         std::vector<std::pair<std::size_t, std::size_t>> occurrences;  // (index, position)
-        for (std::size_t pos = 0; pos < text.size(); ++pos)
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+            pos = trie_.skipToCandidate(text, pos);
+            if (pos >= text.size()) break;
+            if (!trie_.mayStartAt(text[pos])) continue;
             trie_.forEachMatchAt(text, pos, [&](int index, std::size_t) {
                 if (static_cast<std::size_t>(index) >= first) occurrences.emplace_back(index, pos);
             });
+        }
         if (occurrences.empty()) return std::string(text);
         std::sort(occurrences.begin(), occurrences.end());
 

@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "library/scrambler.h"
 #include "paths/file_ops.h"
+#include "paths/file_reader.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
@@ -18,32 +19,6 @@ namespace velmo {
 namespace {
 
 constexpr const char* kErrorLeadIn = "对不起,出错了.错误原因为:";
-
-class InputFile {
-public:
-    explicit InputFile(std::string_view path) : fd_(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~InputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    bool isOpen() const { return fd_ >= 0; }
-    // Fills the buffer as far as the file goes; returns the bytes read, or -1 on error.
-    ssize_t readBlock(char* buffer, std::size_t size) {
-        std::size_t filled = 0;
-        while (filled < size) {
-            const ssize_t got = ::read(fd_, buffer + filled, size - filled);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return -1;
-            if (got == 0) break;
-            filled += static_cast<std::size_t>(got);
-        }
-        return static_cast<ssize_t>(filled);
-    }
-
-private:
-    int fd_;
-};
 
 bool sameFile(std::string_view a, std::string_view b) {
     std::error_code ec;
@@ -55,17 +30,16 @@ bool sameFile(std::string_view a, std::string_view b) {
 Result<std::string> ReadEncodeFile(std::string_view path, std::string_view key) {
     Result<Scrambler> scrambler = Scrambler::fromKey(key);
     if (!scrambler) return scrambler.error();
-    if (FolderExists(path)) return errorFromErrno(EISDIR, path);
-    InputFile in(path);
-    if (!in.isOpen()) return errorFromErrno(errno, path);
+    FileReader in(path);
+    if (!in.status()) return in.status().error();
     std::string plain;
     char block[kReadBlockSize];
     for (;;) {
-        const ssize_t got = in.readBlock(block, sizeof block);
-        if (got < 0) return errorFromErrno(errno, path);
-        if (got == 0) break;
-        scrambler->apply(block, static_cast<std::size_t>(got));
-        plain.append(block, static_cast<std::size_t>(got));
+        Result<std::size_t> got = in.read(block, sizeof block);
+        if (!got) return got.error();
+        if (*got == 0) break;
+        scrambler->apply(block, *got);
+        plain.append(block, *got);
     }
     return rejoinLines(cp936ToUtf8(plain), kCrLf);
 }
@@ -78,19 +52,25 @@ Result<std::string> scrambleBytes(std::string_view bytes, std::string_view key) 
     return out;
 }
 
-EncodeOutcome EncodeFile(std::string_view source, std::string_view key, std::string_view destination,
-                         bool keepSource, Frontend& frontend) {
+bool confirmEncodeTargets(std::string_view source, std::string_view key, std::string_view destination,
+                          Frontend& frontend) {
     if (destination.empty() || !FileExists(source)) {
         frontend.showMessage(MessageIcon::Exclamation, "请确保 文件 存在！");
-        return EncodeOutcome::Declined;
+        return false;
     }
     if (FileExists(destination) &&
         !frontend.confirm("如下文件已存在！你要替换吗?\r\n\r\n" + std::string(destination), MessageIcon::Question))
-        return EncodeOutcome::Declined;
+        return false;
     if (key.empty()) {
         frontend.showMessage(MessageIcon::Exclamation, "请输入密码！");
-        return EncodeOutcome::Declined;
+        return false;
     }
+    return true;
+}
+
+EncodeOutcome EncodeFile(std::string_view source, std::string_view key, std::string_view destination,
+                         bool keepSource, Frontend& frontend) {
+    if (!confirmEncodeTargets(source, key, destination, frontend)) return EncodeOutcome::Declined;
 
     auto fail = [&](const Error& error) {
         frontend.showMessage(MessageIcon::Exclamation, std::string(kErrorLeadIn) + error.message);
@@ -98,18 +78,17 @@ EncodeOutcome EncodeFile(std::string_view source, std::string_view key, std::str
     };
     Result<Scrambler> scrambler = Scrambler::fromKey(key);
     if (!scrambler) return fail(scrambler.error());
-    InputFile in(source);
-    if (!in.isOpen()) return fail(errorFromErrno(errno, source));
+    FileReader in(source);
+    if (!in.status()) return fail(in.status().error());
     AtomicFileWriter out(destination);
     if (!out.status()) return fail(out.status().error());
     std::string block(kEncodeBlockSize, '\0');
     for (;;) {
-        const ssize_t got = in.readBlock(block.data(), block.size());
-        if (got < 0) return fail(errorFromErrno(errno, source));
-        if (got == 0) break;
-        scrambler->apply(block.data(), static_cast<std::size_t>(got));
-        if (Status s = out.write(std::string_view(block.data(), static_cast<std::size_t>(got))); !s)
-            return fail(s.error());
+        Result<std::size_t> got = in.read(block.data(), block.size());
+        if (!got) return fail(got.error());
+        if (*got == 0) break;
+        scrambler->apply(block.data(), *got);
+        if (Status s = out.write(std::string_view(block.data(), *got)); !s) return fail(s.error());
     }
     const bool inPlace = sameFile(source, destination);
     if (Status s = out.commit(); !s) return fail(s.error());

@@ -22,6 +22,12 @@ enum class EncodeOutcome {
     Failed,    // an error was reported; the destination is as it was before
 };
 
+// The checks EncodeFile makes before it writes anything, with its messages: the source must be an
+// existing file, an existing destination is replaced only when the user agrees, and the key must not
+// be empty. True when the work may go on. Shared with the file encryptor's other format.
+bool confirmEncodeTargets(std::string_view source, std::string_view key, std::string_view destination,
+                          Frontend& frontend);
+
 // Scrambles the source into the destination with the key, asking before it replaces an existing
 // destination, and deletes the source afterwards unless keepSource is set. Every message goes through
 // the front end. The destination appears whole or not at all; the source is never deleted when the

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/error.h"
+#include "paths/file_reader.h"
 #include "paths/path_names.h"
 
 namespace velmo {
@@ -74,23 +75,28 @@ Result<std::string> readFileBytes(std::string_view path) {
     struct stat st{};
     if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, path);
     if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR, path);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string; a file that grows meanwhile (or reports no size) is read to its end.
+    std::string data(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == data.size()) data.resize(data.size() * 2);
+        const ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errorFromErrno(errno, path);
         }
         if (got == 0) break;
-        data.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    data.resize(filled);
     return data;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(path) {
-    temp_ = pathJoin(folderOf(target_), "." + GetLastPart("/" + target_) + ".velmo-XXXXXX");
+    std::string hiddenName = ".";
+    hiddenName += GetLastPart("/" + target_);
+    hiddenName += ".velmo-XXXXXX";
+    temp_ = pathJoin(folderOf(target_), hiddenName);
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) status_ = errorFromErrno(errno, path);
     created_ = fd_ >= 0;
@@ -105,6 +111,38 @@ Status AtomicFileWriter::write(std::string_view bytes) {
     if (!status_) return status_;
     if (Status s = writeAll(fd_, bytes, target_); !s) status_ = s;
     return status_;
+}
+
+Status AtomicFileWriter::copyFrom(const FileReader& input, std::uint64_t offset, std::uint64_t length) {
+    if (!status_) return status_;
+    if (!input.status()) return status_ = input.status();
+    auto endedEarly = [&] { return status_ = makeError("文件意外结束(读取时被改动?): " + input.path()); };
+    auto in = static_cast<off_t>(offset);
+    std::uint64_t left = length;
+    while (left > 0) {
+        const ssize_t got = ::copy_file_range(input.descriptor(), &in, fd_, nullptr, left, 0);
+        if (got > 0) {
+            left -= static_cast<std::uint64_t>(got);
+            continue;
+        }
+        if (got == 0) return endedEarly();
+        if (errno == EINTR) continue;
+        // Not every file system pair can copy in the kernel; the plain loop below always works.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) break;
+        return status_ = errorFromErrno(errno, input.path());
+    }
+    std::string buffer(left > 0 ? std::size_t{1} << 20 : 0, '\0');
+    while (left > 0) {
+        const std::size_t want = left < buffer.size() ? static_cast<std::size_t>(left) : buffer.size();
+        const ssize_t got = ::pread(input.descriptor(), buffer.data(), want, in);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return status_ = errorFromErrno(errno, input.path());
+        if (got == 0) return endedEarly();
+        if (Status s = write(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !s) return s;
+        in += got;
+        left -= static_cast<std::uint64_t>(got);
+    }
+    return {};
 }
 
 Status AtomicFileWriter::commit() {
@@ -171,6 +209,16 @@ Status copyFileReplacing(std::string_view from, std::string_view to) {
 Status removeFileIfExists(std::string_view path) {
     if (::unlink(std::string(path).c_str()) != 0 && errno != ENOENT) return errorFromErrno(errno, path);
     return {};
+}
+
+Status flushToDisk(std::string_view path) {
+    auto sync = [](const std::string& p, int flags) -> Status {
+        FileDescriptor fd(::open(p.c_str(), flags | O_CLOEXEC));
+        if (fd.get() < 0 || ::fsync(fd.get()) != 0) return errorFromErrno(errno, p);
+        return {};
+    };
+    if (Status s = sync(std::string(path), O_RDONLY); !s) return s;
+    return sync(folderOf(path), O_RDONLY | O_DIRECTORY);
 }
 
 Status createFolders(std::string_view path) {

@@ -2,12 +2,15 @@
 // Whole-file operations. Every write that replaces a file goes through writeFileAtomic, so a crash
 // or a full disk leaves either the old file or the new one, never half of one.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/result.h"
 
 namespace velmo {
+
+class FileReader;
 
 // True when the path names an existing file that is not a folder.
 bool FileExists(std::string_view path);
@@ -27,6 +30,9 @@ public:
 
     Status status() const { return status_; }  // whether the temporary file could be created
     Status write(std::string_view bytes);
+    // Appends length bytes of the input from offset on, copied inside the kernel where it can.
+    // Fails when the input ends early.
+    Status copyFrom(const FileReader& input, std::uint64_t offset, std::uint64_t length);
     Status commit();
 
 private:
@@ -52,6 +58,10 @@ Status copyFileReplacing(std::string_view from, std::string_view to);
 
 // Removes a file; a missing file is not an error.
 Status removeFileIfExists(std::string_view path);
+
+// Makes a written file durable: its data and the folder entry that names it reach the disk. Done
+// before a source is deleted in favour of the file.
+Status flushToDisk(std::string_view path);
 
 // Creates the folder and its missing parents; an existing folder is not an error.
 Status createFolders(std::string_view path);

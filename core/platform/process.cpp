@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "common/error.h"
 #include "text/strings.h"
@@ -34,39 +35,49 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-Status startDetached(const std::vector<std::string>& argv) {
+Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
     if (argv.empty()) return makeError("no program given");
     if (!programExists(argv[0])) return errorFromErrno(ENOENT, argv[0]);
-    std::vector<char*> args = argvPointers(argv);
-    // Everything is prepared before fork: between fork and exec only async-signal-safe calls run.
-    const pid_t child = ::fork();
-    if (child < 0) return errorFromErrno(errno, argv[0]);
-    if (child == 0) {
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, STDIN_FILENO);
-            ::dup2(devnull, STDOUT_FILENO);
-            ::dup2(devnull, STDERR_FILENO);
-        }
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment) replaced = replaced || nameOf(extra) == nameOf(entry);
+        if (!replaced) environment.push_back(entry);
     }
-    if (waitFor(child) != 0) return makeError("could not start " + argv[0]);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp = argvPointers(environment);
+    std::vector<char*> args = argvPointers(argv);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return errorFromErrno(failed, argv[0]);
+    std::thread([pid] { waitFor(pid); }).detach();
+    return static_cast<int>(pid);
+}
+
+Status startDetached(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+    Result<int> started = startProgram(argv, extraEnvironment);
+    if (!started) return started.error();
     return {};
 }
 
-Result<ProcessResult> runAndWait(const std::vector<std::string>& argv, const std::string& outputFile) {
+Result<ProcessResult> runAndWait(const std::vector<std::string>& argv, const RunOptions& options) {
     if (argv.empty()) return makeError("no program given");
     std::vector<char*> args = argvPointers(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!outputFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

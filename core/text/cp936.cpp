@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -93,48 +94,85 @@ enum class Fallback { FourByte, Reference };
 
 std::string encode(std::string_view utf8, Fallback fallback) {
     const GbkTables& t = tables();
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    std::string out(utf8.size() + 16, '\0');  // two bytes never come from fewer than two
+    std::size_t at = 0;
+    auto room = [&](std::size_t more) {
+        if (at + more > out.size()) out.resize(std::max(out.size() * 2, at + more));
+    };
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t pos = 0; pos < n;) {
+        const unsigned char b = u[pos];
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
+            room(1);
+            out[at++] = static_cast<char>(b);
             ++pos;
             continue;
         }
-        const char32_t cp = nextCodePoint(utf8, pos);
+        char32_t cp;
+        // Most characters here are three-byte sequences; decode those inline.
+        if ((b & 0xF0) == 0xE0 && pos + 2 < n && (u[pos + 1] & 0xC0) == 0x80 && (u[pos + 2] & 0xC0) == 0x80 &&
+            !(b == 0xE0 && u[pos + 1] < 0xA0) && !(b == 0xED && u[pos + 1] > 0x9F)) {
+            cp = ((b & 0x0F) << 12) | ((u[pos + 1] & 0x3F) << 6) | (u[pos + 2] & 0x3F);
+            pos += 3;
+        } else {
+            cp = nextCodePoint(utf8, pos);
+        }
         if (cp == kEuro) {
-            out.push_back(static_cast<char>(0x80));
+            room(1);
+            out[at++] = static_cast<char>(0x80);
             continue;
         }
         if (cp <= 0xFFFF && t.encode[cp] != 0) {
-            out.push_back(static_cast<char>(t.encode[cp] >> 8));
-            out.push_back(static_cast<char>(t.encode[cp] & 0xFF));
+            room(2);
+            out[at++] = static_cast<char>(t.encode[cp] >> 8);
+            out[at++] = static_cast<char>(t.encode[cp] & 0xFF);
             continue;
         }
-        if (fallback == Fallback::FourByte && appendFourByte(out, cp)) continue;
-        out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        std::string rare;
+        if (fallback != Fallback::FourByte || !appendFourByte(rare, cp))
+            rare = "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        room(rare.size());
+        std::copy(rare.begin(), rare.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        at += rare.size();
     }
+    out.resize(at);
     return out;
+}
+
+// Writes a code point below U+10000 as UTF-8 at q; returns the position after it.
+inline char* putBmp(char* q, char32_t cp) {
+    if (cp < 0x80) {
+        *q++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *q++ = static_cast<char>(0xC0 | (cp >> 6));
+        *q++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *q++ = static_cast<char>(0xE0 | (cp >> 12));
+        *q++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *q++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return q;
 }
 
 }  // namespace
 
 std::string cp936ToUtf8(std::string_view bytes) {
     const GbkTables& t = tables();
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    // No input byte ever yields more than three output bytes (four-byte codes yield at most four).
+    std::unique_ptr<char[]> buffer(new char[3 * n + 4]);
+    char* q = buffer.get();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
+            *q++ = static_cast<char>(b);
             ++i;
             continue;
         }
         if (b == 0x80) {
-            appendUtf8(out, kEuro);
+            q = putBmp(q, kEuro);
             ++i;
             continue;
         }
@@ -143,24 +181,26 @@ std::string cp936ToUtf8(std::string_view bytes) {
             if (trail >= kTrailFirst && trail <= kTrailLast && trail != 0x7F) {
                 const char16_t cp = t.decode[(b - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
                 if (cp != 0) {
-                    appendUtf8(out, cp);
+                    q = putBmp(q, cp);
                     i += 2;
                     continue;
                 }
             } else if (isDigitByte(trail) && i + 3 < n && p[i + 2] >= kLeadFirst && p[i + 2] <= kLeadLast &&
                        isDigitByte(p[i + 3])) {
                 if (const char32_t cp = decodeFourByte(p + i); cp != 0) {
-                    appendUtf8(out, cp);
+                    std::string encoded;
+                    appendUtf8(encoded, cp);
+                    q = std::copy(encoded.begin(), encoded.end(), q);
                     i += 4;
                     continue;
                 }
             }
         }
         // Not a valid code: one replacement character for the lead byte, then go on with the next byte.
-        appendUtf8(out, kReplacementChar);
+        q = putBmp(q, kReplacementChar);
         ++i;
     }
-    return out;
+    return std::string(buffer.get(), static_cast<std::size_t>(q - buffer.get()));
 }
 
 std::string utf8ToCp936(std::string_view utf8) { return encode(utf8, Fallback::FourByte); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace velmo {
 
@@ -34,6 +35,11 @@ bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 std::size_t findIgnoreCase(std::string_view haystack, std::string_view needle, std::size_t from) {
     if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
     if (from >= haystack.size() || needle.size() > haystack.size() - from) return std::string_view::npos;
+    // Without ASCII letters letter case plays no part: an exact search is the same and much faster.
+    if (std::none_of(needle.begin(), needle.end(), [](char c) { return toLowerAscii(c) >= 'a' && toLowerAscii(c) <= 'z'; })) {
+        const void* hit = ::memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data()) : std::string_view::npos;
+    }
     const char first = toLowerAscii(needle[0]);
     const char firstUpper = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
     const std::size_t lastStart = haystack.size() - needle.size();

@@ -90,18 +90,21 @@ std::string GetTextTitle(std::string_view path, TextEncoding encoding) {
 }
 
 std::optional<std::string> titleFromHeadLines(std::string_view text) {
+    // The non-blank lines among the first five, joined, split at "title" (any letter case); the title
+    // is the second piece less its first and its last two characters. Joining stops once the second
+    // "title" is in, as nothing after it matters (the fifth line of a page can be the whole page).
     std::string joined;
     int count = 0;
+    std::size_t first = std::string::npos, second = std::string::npos;
     forEachLine(text, [&](std::string_view line) {
-        if (count++ < kTitleLines && !isBlank(line)) joined.append(line);
+        if (!isBlank(line)) joined.append(line);
+        if (first == std::string::npos) first = findIgnoreCase(joined, "title");
+        if (first != std::string::npos) second = findIgnoreCase(joined, "title", first + 5);
+        return second == std::string::npos && ++count < kTitleLines;
     });
-    // Split at "title" (any letter case) into at most three pieces and take the second one.
-    const std::size_t first = findIgnoreCase(joined, "title");
     if (first == std::string::npos) return std::nullopt;
     const std::size_t start = first + 5;
-    const std::size_t second = findIgnoreCase(joined, "title", start);
     std::string_view piece = std::string_view(joined).substr(start, second == std::string::npos ? std::string::npos : second - start);
-    // Drop its first character and its last two characters.
     const std::size_t chars = utf8Length(piece);
     if (chars < 3) return std::nullopt;
     const std::size_t from = utf8Offset(piece, 1);

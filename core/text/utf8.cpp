@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/swar.h"
+
 namespace velmo {
 namespace {
 
@@ -45,6 +47,13 @@ bool isValidUtf8(std::string_view bytes) {
             i += 8;
         }
         if (i >= n) break;
+        // Three-byte sequences (nearly every Chinese character) are checked inline.
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (b0 >= 0xE1 && b0 <= 0xEC && i + 2 < n && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(bytes[i + 2]) & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
         const std::size_t len = validSequenceLength(bytes, i);
         if (len == 0) return false;
         i += len;
@@ -104,6 +113,19 @@ std::size_t utf8Length(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+std::size_t countValidUtf8CodePoints(std::string_view validText) {
+    // Continuation bytes are 10xxxxxx; counted eight at a time.
+    std::size_t continuation = 0, i = 0;
+    const std::size_t n = validText.size();
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, validText.data() + i, 8);
+        continuation += swar::countHighBits(w & ~(w << 1) & swar::kHighBits);
+    }
+    for (; i < n; ++i) continuation += (static_cast<unsigned char>(validText[i]) & 0xC0) == 0x80;
+    return n - continuation;
 }
 
 std::size_t utf8Offset(std::string_view text, std::size_t charIndex) {

@@ -20,6 +20,9 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 // Number of code points.
 std::size_t utf8Length(std::string_view text);
 
+// Number of code points of valid UTF-8, counted fast (every byte that is not a continuation byte).
+std::size_t countValidUtf8CodePoints(std::string_view validText);
+
 // Byte offset of the code point with the given 0-based index (text.size() when past the end).
 std::size_t utf8Offset(std::string_view text, std::size_t charIndex);
 

@@ -3,7 +3,6 @@
 // message, with its style sheet applied and every picture loaded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "paths/file_ops.h"
 #include "paths/folder_tree.h"
 #include "paths/path_names.h"
+#include "support/chromium.h"
 #include "support/program_folder_fixture.h"
 #include "support/recording_frontend.h"
 #include "support/run_program.h"
@@ -26,15 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempFolder;
-
-std::string findChromium() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        for (const char* name : {"chromium", "chromium-browser", "google-chrome"})
-            if (FileExists(pathJoin(folder, name))) return pathJoin(folder, name);
-    return {};
-}
 
 // A page of a run and whether it must come with style rules (an effect's preview page is the snippet
 // alone and may have none).
@@ -79,7 +70,7 @@ protected:
     // Loads every queued page in a frame of one harness page, whose script reports per page the
     // style rules it got and the pictures that failed. Returns "rules=N|broken=..." by page and collects
     // Chromium's console lines.
-    std::map<std::string, std::string> render(const std::string& chromium, std::string& consoleLines) {
+    std::map<std::string, std::string> render(std::string& consoleLines) {
         std::string harness = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>render</title></head><body>";
         for (const PageToRender& page : pages_)
             harness += "<iframe width=\"1024\" height=\"700\" src=\"" + fs::relative(page.path, dir_.path()).string() +
@@ -101,12 +92,8 @@ window.addEventListener('load', function () {
 });
 </script></body></html>)";
         const std::string harnessPath = dir_.write("harness.html", harness);
-        const test::ProgramRun run = test::runProgram(
-            "/usr/bin/timeout",
-            {"300", chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--user-data-dir=" + (dir_ / "chromium-profile"), "--allow-file-access-from-files",
-             "--enable-logging=stderr", "--v=0", "--virtual-time-budget=5000", "--dump-dom", "file://" + harnessPath});
+        const test::ProgramRun run = test::chromiumDumpDom(
+            "file://" + harnessPath, {"--allow-file-access-from-files", "--enable-logging=stderr", "--v=0"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::istringstream errors(run.err);
         for (std::string line; std::getline(errors, line);)
@@ -129,8 +116,6 @@ window.addEventListener('load', function () {
 };
 
 TEST_F(ShippedPagesRender, EveryTemplateStyleSheetAndEffect) {
-    const std::string chromium = findChromium();
-    ASSERT_FALSE(chromium.empty()) << "Chromium is needed for this check (scripts/install-deps installs it)";
     ASSERT_FALSE(chapters_.empty());
 
     for (const TemplateKind kind : {TemplateKind::Text, TemplateKind::Image}) {
@@ -187,7 +172,7 @@ TEST_F(ShippedPagesRender, EveryTemplateStyleSheetAndEffect) {
     if (HasFailure()) return;
 
     std::string consoleLines;
-    const std::map<std::string, std::string> report = render(chromium, consoleLines);
+    const std::map<std::string, std::string> report = render(consoleLines);
     EXPECT_EQ(consoleLines, "");
     for (const PageToRender& page : pages_) {
         const std::string key = fs::relative(page.path, dir_.path()).string();

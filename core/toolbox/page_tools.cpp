@@ -1,0 +1,107 @@
+#include "toolbox/page_tools.h"
+
+#include <functional>
+
+#include "paths/file_ops.h"
+#include "paths/path_names.h"
+#include "text/cp936.h"
+#include "text/strings.h"
+#include "text/text_lines.h"
+#include "text/utf8.h"
+#include "toolbox/source_removal.h"
+
+namespace velmo {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+using Transform = std::function<std::string(std::string_view)>;
+
+Status processPage(std::string_view source, std::string_view target, const Transform& transform, bool keepSource,
+                   bool backup) {
+    Result<std::string> bytes = readFileBytes(source);
+    if (!bytes) return bytes.error();
+    const std::string processed = transform(*bytes);
+    // The backup comes first so that it holds the unprocessed file even when the target is the source.
+    if (backup) {
+        if (Status s = copyFileReplacing(source, std::string(source) + ".BAK"); !s) return s;
+    }
+    if (Status s = writeFileAtomic(target, processed); !s) return s;
+    if (!keepSource) return removeSourceAfter(source, {std::string(target)});
+    return {};
+}
+
+BatchReport runPageBatch(const PageBatch& batch, const Transform& transform, Frontend& frontend) {
+    BatchReport report;
+    if (batch.sources.empty()) return report;
+    if (isBlank(batch.saveFolder)) {
+        frontend.showMessage(MessageIcon::Exclamation, "请选择保存位置！");
+        report.refused = true;
+        return report;
+    }
+    for (const std::string& source : batch.sources) {
+        if (!frontend.keepResponsive()) {
+            report.cancelled = true;
+            return report;
+        }
+        const std::string target = pathJoin(batch.saveFolder, fileNameOf(source));
+        if (Status s = processPage(source, target, transform, batch.keepSource, batch.backup); !s) {
+            const std::string message = "对不起,处理失败！原因为:" + s.error().message;
+            frontend.showMessage(MessageIcon::Critical, message);
+            report.failures.push_back({source, message, true});
+        } else {
+            report.outputs.push_back(target);
+        }
+    }
+    frontend.showMessage(MessageIcon::Information, "祝贺你，处理完毕！");
+    return report;
+}
+
+}  // namespace
+
+std::string squeezePageBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    if (startsWithUtf8Bom(bytes)) {
+        out.append(kUtf8Bom);
+        bytes.remove_prefix(kUtf8Bom.size());
+    }
+    forEachLine(bytes, [&](std::string_view line) { out.append(trimSpaces(line)); });
+    out.append(kCrLf);
+    return out;
+}
+
+std::string replaceInPageBytes(std::string_view bytes, std::string_view search, std::string_view replacement) {
+    const bool hasBom = startsWithUtf8Bom(bytes);
+    const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
+    const bool utf8 = isValidUtf8(body);
+    const std::string text = utf8 ? std::string(body) : cp936ToUtf8(bytes);
+    std::string replaced =
+        replaceAllIgnoreCase(rejoinLines(text, kCrLf), withCrLfLineBreaks(search), withCrLfLineBreaks(replacement));
+    replaced.append(kCrLf);
+    if (!utf8) return utf8ToCp936(replaced);
+    return hasBom ? std::string(kUtf8Bom) + replaced : replaced;
+}
+
+Status SqueezeFile(std::string_view source, std::string_view target, bool keepSource, bool backup) {
+    return processPage(source, target, squeezePageBytes, keepSource, backup);
+}
+
+Status ReplaceInFile(std::string_view source, std::string_view target, std::string_view search,
+                     std::string_view replacement, bool keepSource, bool backup) {
+    return processPage(
+        source, target, [&](std::string_view bytes) { return replaceInPageBytes(bytes, search, replacement); },
+        keepSource, backup);
+}
+
+BatchReport runSqueezeBatch(const PageBatch& batch, Frontend& frontend) {
+    return runPageBatch(batch, squeezePageBytes, frontend);
+}
+
+BatchReport runReplaceBatch(const PageBatch& batch, std::string_view search, std::string_view replacement,
+                            Frontend& frontend) {
+    return runPageBatch(
+        batch, [&](std::string_view bytes) { return replaceInPageBytes(bytes, search, replacement); }, frontend);
+}
+
+}  // namespace velmo
