@@ -52,7 +52,7 @@ Result<TemplateLibrary> TemplateLibrary::open(const ProgramFolder& folder, Templ
 }
 
 TemplateLibrary::TemplateLibrary(const ProgramFolder& folder, TemplateKind kind, std::string key)
-    : programFolder_(folder), kind_(kind), folder_(templateFolder(folder, kind)), key_(std::move(key)) {}
+    : kind_(kind), folder_(templateFolder(folder, kind)), key_(std::move(key)) {}
 
 std::string TemplateLibrary::pathOf(std::string_view name) const {
     return pathJoin(folder_, name);

@@ -68,7 +68,6 @@ private:
     std::vector<std::string> sharingCompanion(std::string_view name, std::string_view alsoExcept = {}) const;
     bool confirmSharedChange(std::string_view name, const std::vector<std::string>& sharers, Frontend& frontend) const;
 
-    ProgramFolder programFolder_;
     TemplateKind kind_;
     std::string folder_;
     std::string key_;
