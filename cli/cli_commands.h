@@ -8,6 +8,9 @@ namespace velmo::cli {
 int runSettingsCommand(CliContext& ctx);
 int runConvertCommand(CliContext& ctx);
 int runEncodeCommand(CliContext& ctx);
+int runEbookCommand(CliContext& ctx);
+int runMakeEbookCommand(CliContext& ctx);
+int runDecompileCommand(CliContext& ctx);
 int runTemplateCommand(CliContext& ctx);
 int runCssCommand(CliContext& ctx);
 int runEffectCommand(CliContext& ctx);

@@ -23,6 +23,10 @@ constexpr Command kCommands[] = {
      "convert --type text|image|flash [--css FILE | --template NAME] [--save DIR] [--recognize-links]\n"
      "          [--effect-place HEAD|BODY] [--open] [--quiet] FILE...   转换文件为网页"},
     {"encode", runEncodeCommand, "encode --key KEY [--yes] SRC DST   用密钥加密(或解密)文件, 保留源文件"},
+    {"ebook", runEbookCommand,
+     "ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...   生成电子书"},
+    {"make-ebook", runMakeEbookCommand, "make-ebook [--all-pages] [--save DIR] [--open] PAGE...   把网页直接编译成电子书"},
+    {"decompile", runDecompileCommand, "decompile BOOK [DIR]   反编译电子书"},
     {"squeeze", runSqueezeCommand, "squeeze --save DIR [--backup] [--delete-source] FILE...   压缩网页"},
     {"replace", runReplaceCommand,
      "replace --save DIR --find TEXT [--with TEXT] [--backup] [--delete-source] FILE...   替换文本"},

@@ -1,6 +1,7 @@
 # Run at build time (cmake -P): mirrors the runtime tree into DEST from two sources, SOURCE (the
 # files as they are shipped) and PACKED (what the build made from install-src/, such as the
-# scrambled templates), copying only what changed and removing what neither holds any more.
+# scrambled templates), copying only what changed and removing what neither holds any more, except
+# the files matching KEEP_REGEX, which other build steps write into DEST.
 foreach(root IN ITEMS "${SOURCE}" "${PACKED}")
   file(GLOB_RECURSE source_files RELATIVE "${root}" LIST_DIRECTORIES false "${root}/*")
   foreach(rel IN LISTS source_files)
@@ -19,7 +20,7 @@ foreach(root IN ITEMS "${SOURCE}" "${PACKED}")
 endforeach()
 file(GLOB_RECURSE dest_files RELATIVE "${DEST}" LIST_DIRECTORIES false "${DEST}/*")
 foreach(rel IN LISTS dest_files)
-  if(NOT EXISTS "${SOURCE}/${rel}" AND NOT EXISTS "${PACKED}/${rel}")
+  if(NOT EXISTS "${SOURCE}/${rel}" AND NOT EXISTS "${PACKED}/${rel}" AND NOT rel MATCHES "${KEEP_REGEX}")
     file(REMOVE "${DEST}/${rel}")
   endif()
 endforeach()

@@ -21,4 +21,10 @@ public:
     Status show(std::string_view book) override;
 };
 
+// Shows nothing: for batch runs that only make the e-book.
+class NoChmViewer final : public ChmViewer {
+public:
+    Status show(std::string_view) override { return {}; }
+};
+
 }  // namespace velmo

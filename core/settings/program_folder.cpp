@@ -120,6 +120,9 @@ Status prepareProgramFolder(const ProgramFolder& folder) {
         if (fs::exists(fs::path(folder.path(relative)), ec)) continue;
         if (Status s = installFile(source, relative, folder); !s) return s;
     }
+    // Working folders the e-book builds stage their files in; empty, so the runtime tree cannot carry them.
+    for (const char* working : {"res/temp", "res/tarnexres"})
+        if (Status s = createFolders(folder.path(working)); !s) return s;
     if (firstUse) return writeFileAtomic(folder.path(kInstalledStamp), "1\n");
     return {};
 }

@@ -137,7 +137,7 @@ std::string joinBatchLine(std::string_view fileName, const std::vector<std::stri
         if (i) line.push_back('+');
         line.append("\"" + pieceNames[i] + "\"");
     }
-    line.append(" \"" + std::string(fileName) + "\"");
+    line.append(" \"").append(fileName).append("\"");
     return line;
 }
 
@@ -148,7 +148,7 @@ std::string joinShellScript(std::string_view fileName, const std::vector<std::st
     for (std::size_t i = 0; i < pieceNames.size(); i += kNamesPerCatLine) {
         script.append("cat --");
         for (std::size_t j = i; j < std::min(pieceNames.size(), i + kNamesPerCatLine); ++j)
-            script.append(" " + shellQuoted(pieceNames[j]));
+            script.append(" ").append(shellQuoted(pieceNames[j]));
         script.append(i == 0 ? " > " : " >> ");
         script.append(shellQuoted(fileName) + "\n");
     }

@@ -1,0 +1,113 @@
+// velmo-cli ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...
+// velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...
+// velmo-cli decompile BOOK [DIR]
+#include <filesystem>
+#include <iostream>
+
+#include "batch_options.h"
+#include "cli_commands.h"
+#include "ebook/decompile.h"
+#include "ebook/ebook_build.h"
+#include "ebook/ebook_maker.h"
+#include "ebook/style_files.h"
+#include "paths/path_names.h"
+#include "platform/chm_compiler.h"
+#include "platform/chm_viewer.h"
+#include "settings/main_settings.h"
+
+namespace velmo::cli {
+namespace {
+
+std::string absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
+
+std::vector<std::string> absolutePaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    for (const std::string& p : paths) out.push_back(absolute(p));
+    return out;
+}
+
+std::optional<int> ebookType(const std::string& name) {
+    if (name == "text") return kTypeText;
+    if (name == "image") return kTypeImage;
+    if (name == "flash") return kTypeFlash;
+    if (name == "web") return kTypeWebPage;
+    return std::nullopt;
+}
+
+int reportBook(const EbookReport& report) {
+    if (!report.built) return kExitFailed;
+    std::cout << report.book << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int runEbookCommand(CliContext& ctx) {
+    constexpr const char* kUsage =
+        "用法: velmo-cli ebook --type text|image|flash|web [--title T] [--style S] [--save DIR] [--open] FILE...";
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--type", "--title", "--style", "--save"}, {"--open", "--quiet"});
+    if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
+    const ParsedOptions& args = *parsed;
+    const std::optional<int> type = ebookType(args.value("--type").value_or(""));
+    if (!type) return printUsageError(std::string("--type 必须是 text, image, flash 或 web\n") + kUsage);
+    if (args.operands.empty()) return printUsageError(std::string("没有给出要处理的文件\n") + kUsage);
+
+    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    settings.ConverType = *type;
+    if (const auto title = args.value("--title")) settings.EbookTitle = *title;
+    if (const auto style = args.value("--style")) {
+        const std::vector<std::string> styles = ebookStyles(ctx.folder);
+        if (std::find(styles.begin(), styles.end(), *style) == styles.end())
+            return printUsageError("没有这个电子书首页风格: " + *style);
+        settings.EbookStyle = *style;
+    }
+    if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
+    ctx.frontend.setQuiet(args.has("--quiet"));
+
+    ChmcmdCompiler compiler;
+    DesktopChmViewer desktopViewer;
+    NoChmViewer noViewer;
+    NoDesktop noDesktop;
+    EbookTools tools{compiler, args.has("--open") ? static_cast<ChmViewer&>(desktopViewer) : noViewer, noDesktop, {}};
+    return reportBook(buildEbook(ctx.folder, settings, absolutePaths(args.operands), ctx.frontend, tools));
+}
+
+int runMakeEbookCommand(CliContext& ctx) {
+    constexpr const char* kUsage = "用法: velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...";
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--save"}, {"--all-pages", "--open", "--quiet"});
+    if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
+    if (parsed->operands.empty()) return printUsageError(std::string("没有给出网页\n") + kUsage);
+    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    if (const auto save = parsed->value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
+    ctx.frontend.setQuiet(parsed->has("--quiet"));
+
+    std::vector<std::string> pages;
+    addDroppedPages(pages, absolutePaths(parsed->operands));
+    ChmcmdCompiler compiler;
+    DesktopChmViewer desktopViewer;
+    NoChmViewer noViewer;
+    NoDesktop noDesktop;
+    EbookTools tools{compiler, parsed->has("--open") ? static_cast<ChmViewer&>(desktopViewer) : noViewer, noDesktop, {}};
+    return reportBook(generateEbook(ctx.folder, settings, pages, !parsed->has("--all-pages"), ctx.frontend, tools));
+}
+
+int runDecompileCommand(CliContext& ctx) {
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, {}, {});
+    if (!parsed || parsed->operands.empty() || parsed->operands.size() > 2)
+        return printUsageError("用法: velmo-cli decompile BOOK [DIR]");
+    const std::string book = absolute(parsed->operands[0]);
+    const std::string target = parsed->operands.size() > 1 ? absolute(parsed->operands[1]) : decompileTarget(book);
+    Result<DecompileReport> report = decompileEbook(book, target);
+    if (!report) {
+        ctx.frontend.showMessage(MessageIcon::Critical, report.error().message);
+        return kExitFailed;
+    }
+    for (const std::string& name : report->refused)
+        ctx.frontend.showMessage(MessageIcon::Exclamation, "拒绝写到目标文件夹之外: " + name);
+    for (const std::string& failure : report->failed) ctx.frontend.showMessage(MessageIcon::Exclamation, failure);
+    std::cout << target << '\n';
+    std::cerr << "已写出 " << report->written << " 个文件\n";
+    return report->refused.empty() && report->failed.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace velmo::cli
