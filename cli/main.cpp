@@ -39,6 +39,12 @@ constexpr Command kCommands[] = {
     {"s2t", runToTraditionalCommand, "s2t --save DIR FILE...   简体--〉繁体"},
     {"t2s", runToSimplifiedCommand, "t2s --save DIR FILE...   繁体--〉简体"},
     {"colour", runColourCommand, "colour VALUE   颜色值的网页、RGB 和十进制形式"},
+    {"template", runTemplateCommand,
+     "template [--image] [--yes] list|show|import|save|rename|delete|preview ...   管理模板库"},
+    {"css", runCssCommand, "css [--yes] list|show|import|save|rename|delete|preview ...   管理样式表库"},
+    {"effect", runEffectCommand,
+     "effect [--yes] list|show|import|save|rename|delete|preview|add-category|delete-category ...\n"
+     "          管理网页特效库"},
 };
 
 void printHelp(std::ostream& out) {
