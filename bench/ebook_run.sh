@@ -4,15 +4,7 @@
 # on a copy of the same project, in the same go.
 # Usage: bench/ebook_run.sh [WORK_FOLDER]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-work=${1:-/tmp/velmo-bench}
-build="$root/build-bench"
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target velmo-cli velmo_make_corpus velmo_runtime >/dev/null
-cli="$build/bin/velmo-cli"
-corpus="$work/corpus"
-[ -d "$corpus" ] || "$build/bin/velmo_make_corpus" "$corpus" 2000 25000
+source "$(dirname "$0")/common.sh"
 export VELMO_HOME="$work/ebook-home"
 "$cli" settings >/dev/null
 

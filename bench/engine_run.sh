@@ -4,17 +4,7 @@
 # peak memory of the run for the whole corpus and for a tenth of it.
 # Usage: bench/engine_run.sh [WORK_FOLDER]   (pandoc joins the references when PANDOC=1)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-work=${1:-/tmp/velmo-bench}
-build="$root/build-bench"
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target velmo-cli velmo_make_corpus velmo_runtime >/dev/null
-cli="$build/bin/velmo-cli"
-
-mkdir -p "$work"
-corpus="$work/corpus"
-[ -d "$corpus" ] || "$build/bin/velmo_make_corpus" "$corpus" 2000 25000
+source "$(dirname "$0")/common.sh"
 export VELMO_HOME="$work/home"
 "$cli" settings >/dev/null
 printf '春风\r\n江河\r\n书画\r\nexample\r\n山川\r\n\r\n' | iconv -f UTF-8 -t GBK >"$VELMO_HOME/cfg/cfg32"

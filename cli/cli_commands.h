@@ -11,6 +11,9 @@ int runEncodeCommand(CliContext& ctx);
 int runEbookCommand(CliContext& ctx);
 int runMakeEbookCommand(CliContext& ctx);
 int runDecompileCommand(CliContext& ctx);
+int runTemplateCommand(CliContext& ctx);
+int runCssCommand(CliContext& ctx);
+int runEffectCommand(CliContext& ctx);
 
 // The toolbox.
 int runSqueezeCommand(CliContext& ctx);

@@ -43,6 +43,12 @@ constexpr Command kCommands[] = {
     {"colour", runColourCommand, "colour VALUE   颜色值的网页、RGB 和十进制形式"},
     {"merge-docs", runMergeDocsCommand,
      "merge-docs (--merge OUT | --convert txt|htm|rtf|doc|xml --save DIR) FILE...   文档合并转换"},
+    {"template", runTemplateCommand,
+     "template [--image] [--yes] list|show|import|save|rename|delete|preview ...   管理模板库"},
+    {"css", runCssCommand, "css [--yes] list|show|import|save|rename|delete|preview ...   管理样式表库"},
+    {"effect", runEffectCommand,
+     "effect [--yes] list|show|import|save|rename|delete|preview|add-category|delete-category ...\n"
+     "          管理网页特效库"},
 };
 
 void printHelp(std::ostream& out) {

@@ -1,7 +1,10 @@
 #include "engine/conversion_run.h"
 
+#include <filesystem>
+
 #include "common/error.h"
 #include "engine/page_encoding.h"
+#include "library/library_folders.h"
 #include "paths/file_ops.h"
 #include "paths/folder_tree.h"
 #include "paths/path_names.h"
@@ -12,15 +15,7 @@
 #include "text/text_lines.h"
 
 namespace velmo {
-namespace {
-
-std::optional<std::string> readOptionalTitle(const ProgramFolder& folder, const char* relative) {
-    const std::string path = folder.path(relative);
-    if (!FileExists(path)) return std::nullopt;
-    return ReadAllLines(path);
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 ConversionRun::ConversionRun(const ConversionRequest& request, const ProgramFolder& folder, Frontend& frontend)
     : request_(request), folder_(folder), frontend_(frontend), files_(makeRunFiles(request.files)),
@@ -58,8 +53,8 @@ Status ConversionRun::prepare() {
 
     captions_ = splitAll(request_.imageCaptions, kCrLf);
     const bool flash = request_.type == kTypeFlash;
-    windowTitle_ = readOptionalTitle(folder_, flash ? settings_files::kFlashWindowTitle : settings_files::kImageWindowTitle);
-    bodyTitle_ = readOptionalTitle(folder_, flash ? settings_files::kFlashBodyTitle : settings_files::kImageBodyTitle);
+    windowTitle_ = readCustomTitle(folder_, flash ? settings_files::kFlashWindowTitle : settings_files::kImageWindowTitle);
+    bodyTitle_ = readCustomTitle(folder_, flash ? settings_files::kFlashBodyTitle : settings_files::kImageBodyTitle);
 
     frontend_.keepResponsive();
     frontend_.setStatus("初始化成功，正在转换，请稍侯......", StatusTone::Working);
@@ -160,12 +155,13 @@ Status ConversionRun::copySources(bool stopAtFirstError) {
 }
 
 Status ConversionRun::copyCompanionFolder() {
-    // A template without a companion folder has nothing to copy.
-    const std::string companion = withoutLastCharacter(request_.templatePath);
-    if (!FolderExists(companion)) return {};
-    for (const std::string& name : listFileNames(companion))
-        if (Status s = copyFileReplacing(pathJoin(companion, name), result_ + name); !s) return s;
-    return {};
+    // A template without a companion folder has nothing to copy. A one-character name would make the
+    // library folder itself the companion folder; that has none.
+    const fs::path templatePath(request_.templatePath);
+    const std::optional<std::string> companion =
+        companionFolderOf(templatePath.parent_path().string(), templatePath.filename().string());
+    if (!companion || !FolderExists(*companion)) return {};
+    return copyFolderFiles(*companion, result_);
 }
 
 void ConversionRun::skip(const Status& s) {

@@ -11,7 +11,9 @@
 
 namespace velmo {
 
-std::vector<std::string> splitTemplateText(std::string_view text) { return splitAll(text, kSectionMarker); }
+std::vector<std::string> splitTemplateText(std::string_view text) {
+    return splitAll(text, kSectionMarker);
+}
 
 std::string joinTemplateText(const TemplateSections& s) {
     std::string text = s.top;
@@ -20,6 +22,20 @@ std::string joinTemplateText(const TemplateSections& s) {
     text += kSectionMarker;
     text += s.bottom;
     return text;
+}
+
+std::string storedTextFromSource(std::string_view text) {
+    std::string stored = rejoinLines(text, kCrLf);
+    if (stored.size() >= kCrLf.size()) stored.resize(stored.size() - kCrLf.size());
+    return stored;
+}
+
+Result<TemplateSections> templateFromSource(std::string_view text) {
+    std::vector<std::string> parts = splitTemplateText(storedTextFromSource(text));
+    if (parts.size() != 3)
+        return makeError("模板应由两个 " + std::string(kSectionMarker) + " 标记分成三个部分, 这里分成了 " +
+                         std::to_string(parts.size()) + " 个部分");
+    return TemplateSections{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }
 
 Result<TemplateSections> readTemplateFile(std::string_view path, std::string_view key) {

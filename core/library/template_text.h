@@ -24,6 +24,15 @@ std::vector<std::string> splitTemplateText(std::string_view text);
 // The plain text a template file holds: top, marker, middle, marker, bottom.
 std::string joinTemplateText(const TemplateSections& sections);
 
+// A library item's text from an editable source file: its line ends made CR LF and the last one
+// dropped, because storing a template or a plain item appends one. Storing the result and reading it
+// back gives the source again.
+std::string storedTextFromSource(std::string_view text);
+
+// The sections of a readable template source (three sections separated by two markers, the form
+// storing and reading a template use); fails unless it splits into exactly three.
+Result<TemplateSections> templateFromSource(std::string_view text);
+
 // Reads a template file; fails when it cannot be read or does not split into at least three parts.
 // Parts beyond the third are ignored, as a conversion run ignores them.
 Result<TemplateSections> readTemplateFile(std::string_view path, std::string_view key);

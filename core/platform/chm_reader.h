@@ -23,6 +23,9 @@ class ChmReader {
 public:
     static Result<ChmReader> open(std::string_view path);
 
+    // Every entry of the book's directory. The directory's listing chunks are read straight from the
+    // file, all of them: some compilers (chmcmd among them) record the first listing chunk wrongly,
+    // and following that record misses the entries of the first chunk.
     std::vector<ChmEntry> entries() const;
     bool has(std::string_view name) const;
     Result<std::string> read(std::string_view name) const;
@@ -31,8 +34,9 @@ private:
     struct Closer {
         void operator()(chmFile* f) const;
     };
-    explicit ChmReader(chmFile* file) : file_(file) {}
+    ChmReader(chmFile* file, std::string path) : file_(file), path_(std::move(path)) {}
     std::unique_ptr<chmFile, Closer> file_;
+    std::string path_;
 };
 
 }  // namespace velmo

@@ -13,12 +13,6 @@
 namespace velmo {
 namespace {
 
-std::optional<std::string> readTitleFile(const ProgramFolder& folder, const char* relative) {
-    const std::string path = folder.path(relative);
-    if (!FileExists(path)) return std::nullopt;
-    return ReadAllLines(path);
-}
-
 std::vector<std::string> readLines(const ProgramFolder& folder, const char* relative, std::size_t limit) {
     std::vector<std::string> lines;
     forEachLine(ReadAllLines(folder.path(relative)), [&](std::string_view line) {
@@ -42,6 +36,12 @@ std::string nonBlankRows(const std::vector<std::string>& rows) {
 
 }  // namespace
 
+std::optional<std::string> readCustomTitle(const ProgramFolder& folder, const char* relativeFile) {
+    const std::string path = folder.path(relativeFile);
+    if (!FileExists(path)) return std::nullopt;
+    return ReadAllLines(path);
+}
+
 std::string effectiveCharset(const std::string& storedCharset) {
     const std::string_view trimmed = trimSpaces(storedCharset);
     return utf8Length(trimmed) < 4 ? std::string("gb2312") : std::string(trimmed);
@@ -54,10 +54,10 @@ void LoadDecorationSettings(const ProgramFolder& folder, ConversionSettings& s) 
     s.MetaDescription = meta.size() > 2 ? std::string(trimSpaces(meta[2])) : std::string();
     s.LinkKeywords = readLines(folder, settings_files::kLinkKeywords, kMaxLinkKeywords);
     s.LinkTargets = readLines(folder, settings_files::kLinkTargets, kMaxLinkKeywords);
-    s.ImageWindowTitle = readTitleFile(folder, settings_files::kImageWindowTitle);
-    s.ImageBodyTitle = readTitleFile(folder, settings_files::kImageBodyTitle);
-    s.FlashWindowTitle = readTitleFile(folder, settings_files::kFlashWindowTitle);
-    s.FlashBodyTitle = readTitleFile(folder, settings_files::kFlashBodyTitle);
+    s.ImageWindowTitle = readCustomTitle(folder, settings_files::kImageWindowTitle);
+    s.ImageBodyTitle = readCustomTitle(folder, settings_files::kImageBodyTitle);
+    s.FlashWindowTitle = readCustomTitle(folder, settings_files::kFlashWindowTitle);
+    s.FlashBodyTitle = readCustomTitle(folder, settings_files::kFlashBodyTitle);
 }
 
 Status saveMetaSettings(const ProgramFolder& folder, std::string_view charset, std::string_view keywords,

@@ -19,6 +19,9 @@ inline constexpr std::size_t kEbookTitleLength = 62;
 // Fills group B of the settings from the decoration files; missing files leave empty values.
 void LoadDecorationSettings(const ProgramFolder& folder, ConversionSettings& settings);
 
+// A custom title file's whole text (every line followed by CR LF), or nullopt when the file is missing.
+std::optional<std::string> readCustomTitle(const ProgramFolder& folder, const char* relativeFile);
+
 // cfg31: charset, keywords, description, one per line.
 Status saveMetaSettings(const ProgramFolder& folder, std::string_view charset, std::string_view keywords,
                         std::string_view description);

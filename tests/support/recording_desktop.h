@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chm_viewer.h"
 #include "platform/desktop.h"
 
 namespace velmo::test {
@@ -15,6 +16,16 @@ public:
         return {};
     }
     std::vector<std::string> opened;
+};
+
+// Records which e-books would have been shown.
+class RecordingViewer final : public ChmViewer {
+public:
+    Status show(std::string_view book) override {
+        shown.emplace_back(book);
+        return {};
+    }
+    std::vector<std::string> shown;
 };
 
 }  // namespace velmo::test

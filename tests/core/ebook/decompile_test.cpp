@@ -48,5 +48,27 @@ TEST(Decompile, EntriesThatClimbOutAreRefused) {
     EXPECT_FALSE(decompileEbook(dir / "outside.htm", dir / "x").ok());
 }
 
+TEST(Decompile, EveryEntryOfABookWithManyDirectoryChunks) {
+    // chmcmd records the directory's first listing chunk wrongly; a reader that follows that record
+    // loses the first chunk's entries (some 160 names) and a decompile would miss those pages.
+    TempFolder dir;
+    std::string project = "[OPTIONS]\r\ncompiled file=big.chm\r\nDefault topic=p0000.htm\r\n\r\n[FILES]\r\n";
+    for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%04d.htm", i);
+        dir.write(std::string("p/") + name, "<html>" + std::to_string(i) + "</html>");
+        project += std::string(name) + "\r\n";
+    }
+    dir.write("p/big.hhp", project);
+    ASSERT_EQ(runAndWait({"chmcmd", "--no-html-scan", "big.hhp"}, RunOptions{dir / "log", dir / "p"})->exitCode, 0);
+    const DecompileReport report = decompileEbook(dir / "p/big.chm", dir / "out").value();
+    for (int i : {0, 1, 150, 599}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%04d.htm", i);
+        EXPECT_EQ(dir.read(std::string("out/") + name), "<html>" + std::to_string(i) + "</html>") << name;
+    }
+    EXPECT_GE(report.written, 600u);
+}
+
 }  // namespace
 }  // namespace velmo

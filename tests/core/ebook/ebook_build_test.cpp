@@ -21,15 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 
-class RecordingViewer final : public ChmViewer {
-public:
-    Status show(std::string_view book) override {
-        shown.emplace_back(book);
-        return {};
-    }
-    std::vector<std::string> shown;
-};
-
 class EbookBuild : public ::testing::Test {
 protected:
     EbookBuild() : folder_(test::preparedProgramFolder(dir_)), settings_(LoadMainSettings(folder_)) {
@@ -52,7 +43,7 @@ protected:
     ProgramFolder folder_;
     ConversionSettings settings_;
     ChmcmdCompiler compiler_;
-    RecordingViewer viewer_;
+    test::RecordingViewer viewer_;
     test::RecordingDesktop desktop_;
     test::RecordingFrontend frontend_;
 };
