@@ -1,10 +1,7 @@
 #include "handoff/mul2html.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "handoff/handoff_files.h"
+#include "handoff/handoff_lock.h"
 #include "handoff/helper_programs.h"
 #include "handoff/helper_wait.h"
 #include "paths/file_ops.h"
@@ -14,28 +11,6 @@
 
 namespace velmo {
 namespace {
-
-// Held while a hand-off writes its files and waits for its helper, so a second hand-off cannot
-// rewrite the files under a helper that has yet to read them. The lock dies with its holder.
-class HandOffLock {
-public:
-    explicit HandOffLock(const ProgramFolder& folder) {
-        ignoreFailure(createFolders(folder.path("res")));
-        fd_ = ::open(folder.path(handoff_files::kLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        // Without a lock file (a read-only folder) the hand-off goes on and fails where it writes.
-        held_ = fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~HandOffLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    HandOffLock(const HandOffLock&) = delete;
-    HandOffLock& operator=(const HandOffLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
 
 Mul2htmlOutcome failed(Frontend& frontend, std::string_view what, const Error& error) {
     frontend.showMessage(MessageIcon::Critical, std::string(what) + error.message);

@@ -1,5 +1,6 @@
 #include "toolbox/merger_handoff.h"
 
+#include "handoff/handoff_lock.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "platform/process.h"
@@ -36,6 +37,12 @@ std::string mergerProgramName(const ProgramFolder& folder) {
 HandOffOutcome handOffToMerger(const ProgramFolder& folder, std::string_view programDirectory, const MergerJob& job,
                                Frontend& frontend) {
     if (job.documents.empty()) return HandOffOutcome::NothingToDo;
+    // The list file is the conversions' too: no merge while a conversion hand-off waits for its helper.
+    const HandOffLock lock(folder);
+    if (!lock.held()) {
+        frontend.showMessage(MessageIcon::Exclamation, "上一次转换还没有结束,请等它处理完毕后再开始新的转换!");
+        return HandOffOutcome::Refused;
+    }
     auto failWriting = [&](const Status& s) {
         frontend.showMessage(MessageIcon::Critical, "对不起,无法写入文档合并的任务文件！原因为:" + s.error().message);
         return HandOffOutcome::Failed;

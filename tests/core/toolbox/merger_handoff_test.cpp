@@ -1,4 +1,5 @@
 #include "toolbox/merger_handoff.h"
+#include "handoff/handoff_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,23 @@ TEST_F(MergerHandOffRun, MergeModeNeedsANameAndLeavesTheSaveFolderFile) {
     ASSERT_EQ(handOffToMerger(folder, dir / "bin", job, fe), HandOffOutcome::Started);
     EXPECT_EQ(handOffFile(merger_files::kParameter), "/out/all.doc\r\n");
     EXPECT_EQ(handOffFile(merger_files::kSaveFolder), "older\r\n");
+    EXPECT_TRUE(waitForHelper());
+}
+
+TEST_F(MergerHandOffRun, NoMergeWhileAConversionHandOffWaits) {
+    installHelper("quibjfxp");
+    dir.write("home/res/tarnex.qrz", "/waiting/for/its/helper.doc\r\n");
+    MergerJob job;
+    job.documents = {"/a.doc"};
+    job.format = "htm";
+    job.saveFolder = "/out/";
+    {
+        const HandOffLock conversion(folder);
+        ASSERT_TRUE(conversion.held());
+        EXPECT_EQ(handOffToMerger(folder, dir / "bin", job, fe), HandOffOutcome::Refused);
+        EXPECT_EQ(handOffFile(merger_files::kJobList), "/waiting/for/its/helper.doc\r\n");
+    }
+    EXPECT_EQ(handOffToMerger(folder, dir / "bin", job, fe), HandOffOutcome::Started);
     EXPECT_TRUE(waitForHelper());
 }
 
