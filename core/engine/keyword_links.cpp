@@ -18,22 +18,27 @@ std::vector<KeywordLink> buildKeywordTable(const std::vector<std::string>& keywo
     return table;
 }
 
-std::string applyKeywordLinks(std::string_view text, const std::vector<KeywordLink>& table) {
-    std::string result(text);
+namespace {
+
+// Keyword after keyword over the text from `from` on; the text before it stays as it is.
+std::string linkKeywordsFrom(std::string text, std::size_t from, const std::vector<KeywordLink>& table) {
     for (const KeywordLink& link : table)
-        if (findIgnoreCase(result, link.keyword) != std::string::npos)
-            result = replaceAllIgnoreCase(result, link.keyword, link.anchor);
-    return result;
+        if (std::optional<std::string> linked = replaceAllIgnoreCaseFrom(text, from, link.keyword, link.anchor))
+            text = std::move(*linked);
+    return text;
+}
+
+}  // namespace
+
+std::string applyKeywordLinks(std::string_view text, const std::vector<KeywordLink>& table) {
+    return linkKeywordsFrom(std::string(text), 0, table);
 }
 
 std::string applyKeywordLinksAfterTitle(std::string page, const std::vector<KeywordLink>& table) {
     if (table.empty()) return page;
     const std::size_t title = findIgnoreCase(page, "</TITLE>");
     if (title == std::string::npos) return page;
-    std::string rest = applyKeywordLinks(std::string_view(page).substr(title), table);
-    page.resize(title);
-    page += rest;
-    return page;
+    return linkKeywordsFrom(std::move(page), title, table);
 }
 
 }  // namespace velmo

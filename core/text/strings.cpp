@@ -57,34 +57,42 @@ std::size_t findIgnoreCase(std::string_view haystack, std::string_view needle, s
 
 namespace {
 
+// The text with every occurrence at or after `from` replaced, or nullopt when there is none (so the
+// caller keeps its text without a copy).
 template <class Finder>
-std::string replaceWith(std::string_view text, std::string_view needle, std::string_view replacement, Finder find) {
-    if (needle.empty()) return std::string(text);
+std::optional<std::string> replaceFrom(std::string_view text, std::size_t from, std::string_view needle,
+                                       std::string_view replacement, Finder find) {
+    if (needle.empty()) return std::nullopt;
+    std::size_t hit = find(text, needle, from);
+    if (hit == std::string_view::npos) return std::nullopt;
     std::string out;
+    out.reserve(text.size() + text.size() / 8);
     std::size_t pos = 0;
-    for (std::size_t hit = find(text, needle, 0); hit != std::string_view::npos;
-         hit = find(text, needle, pos)) {
-        if (out.empty()) out.reserve(text.size() + text.size() / 8);
+    for (; hit != std::string_view::npos; hit = find(text, needle, pos)) {
         out.append(text.substr(pos, hit - pos));
         out.append(replacement);
         pos = hit + needle.size();
     }
-    if (pos == 0) return std::string(text);
     out.append(text.substr(pos));
     return out;
 }
 
+std::size_t findExact(std::string_view h, std::string_view n, std::size_t from) { return h.find(n, from); }
+
 }  // namespace
 
 std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement) {
-    return replaceWith(text, needle, replacement,
-                       [](std::string_view h, std::string_view n, std::size_t from) { return h.find(n, from); });
+    return replaceFrom(text, 0, needle, replacement, findExact).value_or(std::string(text));
 }
 
 std::string replaceAllIgnoreCase(std::string_view text, std::string_view needle, std::string_view replacement) {
-    return replaceWith(text, needle, replacement, [](std::string_view h, std::string_view n, std::size_t from) {
-        return findIgnoreCase(h, n, from);
-    });
+    return replaceAllIgnoreCaseFrom(text, 0, needle, replacement).value_or(std::string(text));
+}
+
+std::optional<std::string> replaceAllIgnoreCaseFrom(std::string_view text, std::size_t from, std::string_view needle,
+                                                    std::string_view replacement) {
+    return replaceFrom(text, from, needle, replacement,
+                       [](std::string_view h, std::string_view n, std::size_t at) { return findIgnoreCase(h, n, at); });
 }
 
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {

@@ -1,6 +1,7 @@
 #pragma once
 // String helpers shared by the whole core. "Trim" removes space characters only; tabs stay.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ std::size_t findIgnoreCase(std::string_view haystack, std::string_view needle, s
 // Every occurrence of needle replaced, scanning left to right without rescanning replaced text.
 std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement);
 std::string replaceAllIgnoreCase(std::string_view text, std::string_view needle, std::string_view replacement);
+
+// The text with every occurrence at or after `from` replaced, letter case ignored; nullopt when there
+// is none, so a long text that holds no occurrence is never copied.
+std::optional<std::string> replaceAllIgnoreCaseFrom(std::string_view text, std::size_t from, std::string_view needle,
+                                                    std::string_view replacement);
 
 // Splits at every occurrence of the separator; an empty text gives one empty piece.
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator);
