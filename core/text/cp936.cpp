@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "text/swar.h"
 #include "text/utf8.h"
 
 namespace velmo {
@@ -94,18 +96,28 @@ enum class Fallback { FourByte, Reference };
 
 std::string encode(std::string_view utf8, Fallback fallback) {
     const GbkTables& t = tables();
-    std::string out(utf8.size() + 16, '\0');  // two bytes never come from fewer than two
-    std::size_t at = 0;
-    auto room = [&](std::size_t more) {
-        if (at + more > out.size()) out.resize(std::max(out.size() * 2, at + more));
-    };
     const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
+    // A character takes no more bytes in code page 936 than in UTF-8; only the rare fallbacks (four-byte
+    // codes, references) can take more, and they make room for themselves.
+    std::string out(n + 16, '\0');
+    char* q = out.data();
+    auto room = [&](std::size_t more) {
+        const std::size_t at = static_cast<std::size_t>(q - out.data());
+        if (at + more > out.size()) out.resize(std::max(out.size() * 2, at + more));
+        q = out.data() + at;
+    };
     for (std::size_t pos = 0; pos < n;) {
+        // Runs of ASCII (the markup around the text) are copied eight bytes at a time.
+        while (pos + 8 <= n && (swar::load(utf8.data() + pos) & swar::kHighBits) == 0) {
+            std::memcpy(q, u + pos, 8);
+            q += 8;
+            pos += 8;
+        }
+        if (pos >= n) break;
         const unsigned char b = u[pos];
         if (b < 0x80) {
-            room(1);
-            out[at++] = static_cast<char>(b);
+            *q++ = static_cast<char>(b);
             ++pos;
             continue;
         }
@@ -119,24 +131,21 @@ std::string encode(std::string_view utf8, Fallback fallback) {
             cp = nextCodePoint(utf8, pos);
         }
         if (cp == kEuro) {
-            room(1);
-            out[at++] = static_cast<char>(0x80);
+            *q++ = static_cast<char>(0x80);
             continue;
         }
         if (cp <= 0xFFFF && t.encode[cp] != 0) {
-            room(2);
-            out[at++] = static_cast<char>(t.encode[cp] >> 8);
-            out[at++] = static_cast<char>(t.encode[cp] & 0xFF);
+            *q++ = static_cast<char>(t.encode[cp] >> 8);
+            *q++ = static_cast<char>(t.encode[cp] & 0xFF);
             continue;
         }
         std::string rare;
         if (fallback != Fallback::FourByte || !appendFourByte(rare, cp))
             rare = "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
         room(rare.size());
-        std::copy(rare.begin(), rare.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-        at += rare.size();
+        q = std::copy(rare.begin(), rare.end(), q);
     }
-    out.resize(at);
+    out.resize(static_cast<std::size_t>(q - out.data()));
     return out;
 }
 

@@ -32,27 +32,56 @@ bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
+namespace {
+
+// Finds a needle in one text, letter case ignored, again and again from growing positions. It keeps
+// the next place of each spelling of the first character and searches again only past it, so a
+// spelling that is rare (or absent) costs one pass over the text, not one per candidate.
+class CaseInsensitiveFinder {
+public:
+    CaseInsensitiveFinder(std::string_view haystack, std::string_view needle) : haystack_(haystack), needle_(needle) {
+        exact_ = std::none_of(needle.begin(), needle.end(),
+                              [](char c) { return toLowerAscii(c) >= 'a' && toLowerAscii(c) <= 'z'; });
+        if (!needle.empty()) {
+            lower_ = toLowerAscii(needle[0]);
+            upper_ = static_cast<char>(std::toupper(static_cast<unsigned char>(lower_)));
+        }
+    }
+
+    std::size_t find(std::size_t from) {
+        constexpr std::size_t npos = std::string_view::npos;
+        if (needle_.empty()) return from <= haystack_.size() ? from : npos;
+        if (from >= haystack_.size() || needle_.size() > haystack_.size() - from) return npos;
+        if (exact_) {
+            // Without ASCII letters letter case plays no part: an exact search is the same and faster.
+            const void* hit = ::memmem(haystack_.data() + from, haystack_.size() - from, needle_.data(), needle_.size());
+            return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack_.data()) : npos;
+        }
+        const std::size_t lastStart = haystack_.size() - needle_.size();
+        for (;;) {
+            if (nextLower_ != npos && (nextLower_ < from || !lowerValid_)) nextLower_ = haystack_.find(lower_, from);
+            if (lower_ != upper_ && nextUpper_ != npos && (nextUpper_ < from || !upperValid_))
+                nextUpper_ = haystack_.find(upper_, from);
+            lowerValid_ = upperValid_ = true;
+            const std::size_t cand = std::min(nextLower_, lower_ != upper_ ? nextUpper_ : npos);
+            if (cand == npos || cand > lastStart) return npos;
+            if (equalsIgnoreCase(haystack_.substr(cand + 1, needle_.size() - 1), needle_.substr(1))) return cand;
+            from = cand + 1;
+        }
+    }
+
+private:
+    std::string_view haystack_, needle_;
+    bool exact_ = false;
+    char lower_ = 0, upper_ = 0;
+    std::size_t nextLower_ = 0, nextUpper_ = 0;
+    bool lowerValid_ = false, upperValid_ = false;
+};
+
+}  // namespace
+
 std::size_t findIgnoreCase(std::string_view haystack, std::string_view needle, std::size_t from) {
-    if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
-    if (from >= haystack.size() || needle.size() > haystack.size() - from) return std::string_view::npos;
-    // Without ASCII letters letter case plays no part: an exact search is the same and much faster.
-    if (std::none_of(needle.begin(), needle.end(), [](char c) { return toLowerAscii(c) >= 'a' && toLowerAscii(c) <= 'z'; })) {
-        const void* hit = ::memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data()) : std::string_view::npos;
-    }
-    const char first = toLowerAscii(needle[0]);
-    const char firstUpper = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
-    const std::size_t lastStart = haystack.size() - needle.size();
-    for (std::size_t i = from; i <= lastStart;) {
-        // Jump to the next candidate for the first character with memchr-speed searches.
-        const std::size_t a = haystack.find(first, i);
-        const std::size_t b = first != firstUpper ? haystack.find(firstUpper, i) : std::string_view::npos;
-        const std::size_t cand = std::min(a, b);
-        if (cand == std::string_view::npos || cand > lastStart) return std::string_view::npos;
-        if (equalsIgnoreCase(haystack.substr(cand + 1, needle.size() - 1), needle.substr(1))) return cand;
-        i = cand + 1;
-    }
-    return std::string_view::npos;
+    return CaseInsensitiveFinder(haystack, needle).find(from);
 }
 
 namespace {
@@ -91,8 +120,9 @@ std::string replaceAllIgnoreCase(std::string_view text, std::string_view needle,
 
 std::optional<std::string> replaceAllIgnoreCaseFrom(std::string_view text, std::size_t from, std::string_view needle,
                                                     std::string_view replacement) {
+    CaseInsensitiveFinder finder(text, needle);
     return replaceFrom(text, from, needle, replacement,
-                       [](std::string_view h, std::string_view n, std::size_t at) { return findIgnoreCase(h, n, at); });
+                       [&finder](std::string_view, std::string_view, std::size_t at) { return finder.find(at); });
 }
 
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator) {
