@@ -5,8 +5,30 @@
 
 #include "common/error.h"
 #include "paths/file_ops.h"
+#include "settings/conversion_settings.h"
 
 namespace velmo::cli {
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
+}
+
+std::vector<std::string> absolutePaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    for (const std::string& p : paths) out.push_back(absolutePath(p));
+    return out;
+}
+
+std::optional<int> converTypeFromName(std::string_view name) {
+    constexpr std::pair<std::string_view, int> kTypes[] = {
+        {"text", kTypeText}, {"image", kTypeImage},  {"flash", kTypeFlash},          {"web", kTypeWebPage},
+        {"word", kTypeWord}, {"excel", kTypeExcel}, {"ppt", kTypePowerPoint}};
+    for (const auto& [typeName, type] : kTypes)
+        if (name == typeName) return type;
+    return std::nullopt;
+}
 
 std::optional<std::string> ParsedOptions::value(std::string_view name) const {
     const auto found = values.find(name);

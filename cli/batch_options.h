@@ -34,6 +34,13 @@ struct BatchArguments {
     std::vector<std::string> files;  // absolute
 };
 
+// A path as given on the command line, made absolute and normal.
+std::string absolutePath(const std::string& path);
+std::vector<std::string> absolutePaths(const std::vector<std::string>& paths);
+
+// The conversion type a --type value names: text, image, flash, web, word, excel, ppt.
+std::optional<int> converTypeFromName(std::string_view name);
+
 // The --save folder (required; created when missing) and at least one file, made absolute.
 Result<BatchArguments> batchArguments(const ParsedOptions& options);
 

@@ -22,19 +22,6 @@ constexpr const char* kUsage =
     "                        [--recognize-links] [--effect-place HEAD|BODY] [--method 1|2] [--office2000]\n"
     "                        [--open] [--quiet] FILE...";
 
-std::optional<int> typeFromName(const std::string& name) {
-    if (name == "text") return kTypeText;
-    if (name == "image") return kTypeImage;
-    if (name == "flash") return kTypeFlash;
-    if (name == "web") return kTypeWebPage;
-    if (name == "word") return kTypeWord;
-    if (name == "excel") return kTypeExcel;
-    if (name == "ppt") return kTypePowerPoint;
-    return std::nullopt;
-}
-
-std::string absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
-
 }  // namespace
 
 int runConvertCommand(CliContext& ctx) {
@@ -43,7 +30,7 @@ int runConvertCommand(CliContext& ctx) {
                      {"--recognize-links", "--open", "--quiet", "--office2000"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     const ParsedOptions& args = *parsed;
-    const std::optional<int> type = typeFromName(args.value("--type").value_or(""));
+    const std::optional<int> type = converTypeFromName(args.value("--type").value_or(""));
     if (!type) return printUsageError("--type 必须是 text, image, flash, web, word, excel 或 ppt\n" + std::string(kUsage));
     const std::string method = args.value("--method").value_or("2");
     if (method != "1" && method != "2") return printUsageError("--method 必须是 1 或 2");
@@ -58,14 +45,14 @@ int runConvertCommand(CliContext& ctx) {
     settings.RecognizeLinks = args.has("--recognize-links");
     if (const auto css = args.value("--css")) {
         settings.UseCss = 1;
-        settings.CssFile = absolute(*css);
+        settings.CssFile = absolutePath(*css);
     } else if (const auto name = args.value("--template")) {
         settings.UseCss = 0;
         (*type == kTypeText ? settings.TextTemplate : settings.ImageTemplate) = *name;
     }
-    if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
+    if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolutePath(*save));
     std::vector<std::string> files;
-    for (const std::string& f : args.operands) files.push_back(absolute(f));
+    for (const std::string& f : args.operands) files.push_back(absolutePath(f));
     ctx.frontend.setQuiet(args.has("--quiet"));
     if (*type >= kTypeWebPage) {
         if (files.empty()) return printUsageError("没有给出要转换的文件\n" + std::string(kUsage));

@@ -20,25 +20,6 @@
 namespace velmo::cli {
 namespace {
 
-std::string absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
-
-std::vector<std::string> absolutePaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> out;
-    for (const std::string& p : paths) out.push_back(absolute(p));
-    return out;
-}
-
-std::optional<int> ebookType(const std::string& name) {
-    if (name == "text") return kTypeText;
-    if (name == "image") return kTypeImage;
-    if (name == "flash") return kTypeFlash;
-    if (name == "web") return kTypeWebPage;
-    if (name == "word") return kTypeWord;
-    if (name == "excel") return kTypeExcel;
-    if (name == "ppt") return kTypePowerPoint;
-    return std::nullopt;
-}
-
 int reportBook(const EbookReport& report) {
     if (!report.built) return kExitFailed;
     std::cout << report.book << '\n';
@@ -55,7 +36,7 @@ int runEbookCommand(CliContext& ctx) {
         parseOptions(ctx.args, {"--type", "--title", "--style", "--save"}, {"--open", "--quiet", "--office2000"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     const ParsedOptions& args = *parsed;
-    const std::optional<int> type = ebookType(args.value("--type").value_or(""));
+    const std::optional<int> type = converTypeFromName(args.value("--type").value_or(""));
     if (!type) return printUsageError(std::string("--type 必须是 text, image, flash, web, word, excel 或 ppt\n") + kUsage);
     if (args.operands.empty()) return printUsageError(std::string("没有给出要处理的文件\n") + kUsage);
 
@@ -68,7 +49,7 @@ int runEbookCommand(CliContext& ctx) {
             return printUsageError("没有这个电子书首页风格: " + *style);
         settings.EbookStyle = *style;
     }
-    if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
+    if (const auto save = args.value("--save")) settings.SavePath = withTrailingSeparator(absolutePath(*save));
     ctx.frontend.setQuiet(args.has("--quiet"));
 
     ChmcmdCompiler compiler;
@@ -87,7 +68,7 @@ int runMakeEbookCommand(CliContext& ctx) {
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     if (parsed->operands.empty()) return printUsageError(std::string("没有给出网页\n") + kUsage);
     ConversionSettings settings = LoadMainSettings(ctx.folder);
-    if (const auto save = parsed->value("--save")) settings.SavePath = withTrailingSeparator(absolute(*save));
+    if (const auto save = parsed->value("--save")) settings.SavePath = withTrailingSeparator(absolutePath(*save));
     ctx.frontend.setQuiet(parsed->has("--quiet"));
 
     std::vector<std::string> pages;
@@ -104,8 +85,8 @@ int runDecompileCommand(CliContext& ctx) {
     Result<ParsedOptions> parsed = parseOptions(ctx.args, {}, {});
     if (!parsed || parsed->operands.empty() || parsed->operands.size() > 2)
         return printUsageError("用法: velmo-cli decompile BOOK [DIR]");
-    const std::string book = absolute(parsed->operands[0]);
-    const std::string target = parsed->operands.size() > 1 ? absolute(parsed->operands[1]) : decompileTarget(book);
+    const std::string book = absolutePath(parsed->operands[0]);
+    const std::string target = parsed->operands.size() > 1 ? absolutePath(parsed->operands[1]) : decompileTarget(book);
     Result<DecompileReport> report = decompileEbook(book, target);
     if (!report) {
         ctx.frontend.showMessage(MessageIcon::Critical, report.error().message);

@@ -23,10 +23,10 @@ int runMergeDocsCommand(CliContext& ctx) {
         return printUsageError(std::string("--merge 和 --convert 必须选一个\n") + kUsage);
 
     MergerJob job;
-    for (const std::string& f : args.operands) job.documents.push_back(std::filesystem::absolute(f).lexically_normal().string());
+    for (const std::string& f : args.operands) job.documents.push_back(absolutePath(f));
     if (const auto merged = args.value("--merge")) {
         job.mode = MergerMode::Merge;
-        const auto name = mergedDocumentName(std::filesystem::absolute(*merged).lexically_normal().string());
+        const auto name = mergedDocumentName(absolutePath(*merged));
         job.mergedName = name.value_or("");
     } else {
         job.format = *args.value("--convert");
@@ -34,7 +34,7 @@ int runMergeDocsCommand(CliContext& ctx) {
             return printUsageError(std::string("--convert 必须是 txt, htm, rtf, doc 或 xml\n") + kUsage);
         const auto save = args.value("--save");
         if (!save) return printUsageError(std::string("缺少 --save 保存文件夹\n") + kUsage);
-        job.saveFolder = std::filesystem::absolute(*save).lexically_normal().string();
+        job.saveFolder = absolutePath(*save);
     }
     ctx.frontend.setQuiet(args.has("--quiet"));
 
