@@ -1,7 +1,6 @@
 // velmo-cli convert --type text|image|flash|web|word|excel|ppt [--css FILE | --template NAME] [--save DIR]
 //                   [--recognize-links] [--effect-place HEAD|BODY] [--method 1|2] [--office2000]
 //                   [--open] [--quiet] FILE...
-#include <filesystem>
 #include <iostream>
 
 #include "batch_options.h"

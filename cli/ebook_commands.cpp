@@ -2,7 +2,6 @@
 //                 [--office2000] [--open] FILE...
 // velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...
 // velmo-cli decompile BOOK [DIR]
-#include <filesystem>
 #include <iostream>
 
 #include "batch_options.h"

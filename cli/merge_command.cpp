@@ -1,5 +1,4 @@
 // velmo-cli merge-docs (--merge OUT | --convert FMT --save DIR) FILE...
-#include <filesystem>
 #include <iostream>
 
 #include "batch_options.h"
