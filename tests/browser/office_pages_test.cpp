@@ -8,40 +8,9 @@
 namespace velmo {
 namespace {
 
-// Loads the page in a frame, then reports its pictures (loaded or not) and requests every link target.
-constexpr const char* kPageChecker = R"(<html><body><iframe id=f src="PAGE"></iframe><pre id=out>PENDING</pre>
-<script>
-const frame = document.getElementById('f');
-function check(href) {
-  return new Promise(resolve => {
-    const x = new XMLHttpRequest();
-    x.onload = () => resolve((x.responseText.length > 0 ? 'OK ' : 'EMPTY ') + href);
-    x.onerror = () => resolve('BROKEN ' + href);
-    x.open('GET', href);
-    x.send();
-  });
-}
-frame.onload = async () => {
-  const doc = frame.contentDocument;
-  const pictures = [...doc.images].map(i => (i.complete && i.naturalWidth > 0 ? 'SHOWN ' : 'MISSING ') + i.src);
-  const links = await Promise.all([...doc.querySelectorAll('a[href]')].map(a => check(a.href)));
-  document.getElementById('out').textContent =
-      'DONE ' + pictures.length + ' ' + links.length + '\n' + pictures.concat(links).join('\n') + '\nTEXT ' + doc.body.innerText;
-};
-</script></body></html>)";
-
 class OfficePages : public ::testing::Test, protected test::CliSandbox {
 protected:
-    std::string inBrowser(const std::string& page) {
-        std::string checker = kPageChecker;
-        checker.replace(checker.find("PAGE"), 4, page);
-        const std::string harness = dir.write("out/VelmoResult/pagecheck.html", checker);
-        const test::ProgramRun browser = test::chromiumDumpDom("file://" + harness, {"--allow-file-access-from-files"});
-        EXPECT_EQ(browser.exitCode, 0) << browser.err;
-        const std::size_t start = browser.out.find("<pre id=\"out\">");
-        if (start == std::string::npos) return browser.out;
-        return browser.out.substr(start, browser.out.find("</pre>", start) - start);
-    }
+    std::string inBrowser(const std::string& page) { return test::pageCheckReport(dir, "out/VelmoResult", page); }
 };
 
 TEST_F(OfficePages, WordPageShowsItsPicture) {
