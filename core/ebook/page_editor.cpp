@@ -1,12 +1,12 @@
 #include "ebook/page_editor.h"
 
-#include <algorithm>
-
 #include "paths/file_ops.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
+#include "text/text_files.h"
 #include "text/utf8.h"
+#include "webtext/page_charset.h"
 
 namespace velmo {
 namespace {
@@ -23,9 +23,8 @@ EditedPage openPageForEditing(const std::string& path) {
     EditedPage page{path, {}, false};
     Result<std::string> bytes = readFileBytes(path);
     if (!bytes) return page;  // an unreadable file opens as an empty text
-    const std::string_view body = startsWithUtf8Bom(*bytes) ? std::string_view(*bytes).substr(3) : std::string_view(*bytes);
-    page.utf8 = isValidUtf8(body) && !std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    page.text = rejoinLines(decodeText(*bytes, TextEncoding::DetectUtf8), kCrLf);
+    page.utf8 = pageReadsAsUtf8(*bytes);
+    page.text = rejoinLines(page.utf8 ? decodeText(*bytes, TextEncoding::DetectUtf8) : cp936ToUtf8(*bytes), kCrLf);
     return page;
 }
 

@@ -17,9 +17,9 @@
 #include "paths/path_names.h"
 #include "platform/libreoffice_macro.h"
 #include "platform/process.h"
+#include "text/charset_guess.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
-#include "text/utf8.h"
 
 namespace velmo {
 namespace fs = std::filesystem;
@@ -46,20 +46,17 @@ ExportFilter exportFilter(OfficeExport format) {
 }
 
 // How a source is opened. Web pages are opened as Writer documents (type detection would open them in
-// Writer/Web, which cannot save as Word); text files in the encoding Velmo reads them in: valid UTF-8
-// as UTF-8, anything else as code page 936.
+// Writer/Web, which cannot save as Word); text files in the encoding Velmo reads them in (readsAsUtf8).
 std::pair<std::string, std::string> loadFilter(const std::string& source) {
     const std::string ext = toLowerAscii(GetExtension(GetLastPart(source)));
     if (ext == "htm" || ext == "html") return {"HTML (StarWriter)", ""};
     if (ext != "txt") return {"", ""};
     FileReader reader(source);
-    std::string head(1 << 20, '\0');
+    constexpr std::size_t kSampleBytes = 1 << 20;
+    std::string head(kSampleBytes, '\0');
     const std::size_t got = reader.status() ? reader.read(head.data(), head.size()).valueOr(0) : 0;
     head.resize(got);
-    // A sample cut inside a character is still UTF-8 when only that last character is incomplete.
-    bool utf8 = isValidUtf8(head);
-    for (std::size_t cut = 1; !utf8 && got == (1u << 20) && cut <= 3; ++cut)
-        utf8 = isValidUtf8(std::string_view(head).substr(0, got - cut));
+    const bool utf8 = got == kSampleBytes ? startReadsAsUtf8(head) : readsAsUtf8(head);
     return {"Text (encoded)", utf8 ? "UTF8,CRLF" : "GBK,CRLF"};
 }
 

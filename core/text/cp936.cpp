@@ -48,6 +48,23 @@ struct IconvHandle {
 struct GbkTables {
     std::array<char16_t, (kLeadLast - kLeadFirst + 1) * kTrailCount> decode{};  // 0 = no character
     std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);  // 0 = not in GBK
+    // The few two-byte codes whose characters lie beyond U+FFFF (FE51 is U+20087, ...).
+    struct Astral {
+        std::uint16_t code;
+        char32_t cp;
+    };
+    std::vector<Astral> astral;
+
+    char32_t astralOf(std::uint16_t code) const {
+        for (const Astral& a : astral)
+            if (a.code == code) return a.cp;
+        return 0;
+    }
+    std::uint16_t codeOfAstral(char32_t cp) const {
+        for (const Astral& a : astral)
+            if (a.cp == cp) return a.code;
+        return 0;
+    }
 
     GbkTables() {
         IconvHandle cd("UTF-32LE", "GB18030");
@@ -57,7 +74,11 @@ struct GbkTables {
                 if (trail == 0x7F) continue;
                 const unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
                 const char32_t cp = iconvDecodeOne(cd.cd, pair, 2);
-                if (cp == 0 || cp > 0xFFFF) continue;
+                if (cp == 0) continue;
+                if (cp > 0xFFFF) {
+                    astral.push_back({static_cast<std::uint16_t>(lead << 8 | trail), cp});
+                    continue;
+                }
                 decode[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = static_cast<char16_t>(cp);
                 if (encode[cp] == 0) encode[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
             }
@@ -98,13 +119,15 @@ std::string encode(std::string_view utf8, Fallback fallback) {
     const GbkTables& t = tables();
     const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
-    // A character takes no more bytes in code page 936 than in UTF-8; only the rare fallbacks (four-byte
-    // codes, references) can take more, and they make room for themselves.
+    // A character takes no more bytes in code page 936 than in UTF-8, so the buffer always holds room
+    // for the rest of the input as long as every fallback (a four-byte code, a reference), which can
+    // take more, makes room for itself and for all the input still to come.
     std::string out(n + 16, '\0');
     char* q = out.data();
-    auto room = [&](std::size_t more) {
+    auto room = [&](std::size_t more, std::size_t inputLeft) {
         const std::size_t at = static_cast<std::size_t>(q - out.data());
-        if (at + more > out.size()) out.resize(std::max(out.size() * 2, at + more));
+        const std::size_t need = at + more + inputLeft;
+        if (need > out.size()) out.resize(std::max(out.size() * 2, need));
         q = out.data() + at;
     };
     for (std::size_t pos = 0; pos < n;) {
@@ -139,10 +162,15 @@ std::string encode(std::string_view utf8, Fallback fallback) {
             *q++ = static_cast<char>(t.encode[cp] & 0xFF);
             continue;
         }
+        if (const std::uint16_t code = cp > 0xFFFF ? t.codeOfAstral(cp) : 0; code != 0) {
+            *q++ = static_cast<char>(code >> 8);
+            *q++ = static_cast<char>(code & 0xFF);
+            continue;
+        }
         std::string rare;
         if (fallback != Fallback::FourByte || !appendFourByte(rare, cp))
             rare = "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
-        room(rare.size());
+        room(rare.size(), n - pos);
         q = std::copy(rare.begin(), rare.end(), q);
     }
     out.resize(static_cast<std::size_t>(q - out.data()));
@@ -194,6 +222,13 @@ std::string cp936ToUtf8(std::string_view bytes) {
                     i += 2;
                     continue;
                 }
+                if (const char32_t astral = t.astralOf(static_cast<std::uint16_t>(b << 8 | trail)); astral != 0) {
+                    std::string encoded;
+                    appendUtf8(encoded, astral);
+                    q = std::copy(encoded.begin(), encoded.end(), q);
+                    i += 2;
+                    continue;
+                }
             } else if (isDigitByte(trail) && i + 3 < n && p[i + 2] >= kLeadFirst && p[i + 2] <= kLeadLast &&
                        isDigitByte(p[i + 3])) {
                 if (const char32_t cp = decodeFourByte(p + i); cp != 0) {
@@ -216,9 +251,41 @@ std::string utf8ToCp936(std::string_view utf8) { return encode(utf8, Fallback::F
 
 std::string utf8ToGbkWithReferences(std::string_view utf8) { return encode(utf8, Fallback::Reference); }
 
+std::uint16_t cp936DoubleByteCode(char32_t cp) {
+    if (cp < 0x80 || cp == kEuro) return 0;
+    return cp <= 0xFFFF ? tables().encode[cp] : tables().codeOfAstral(cp);
+}
+
+bool isValidCp936(std::string_view bytes) {
+    const GbkTables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b <= 0x80) {
+            ++i;
+            continue;
+        }
+        if (b > kLeadLast || i + 1 >= n) return false;
+        const unsigned char trail = p[i + 1];
+        if (trail >= kTrailFirst && trail <= kTrailLast && trail != 0x7F) {
+            if (t.decode[(b - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] == 0 &&
+                t.astralOf(static_cast<std::uint16_t>(b << 8 | trail)) == 0)
+                return false;
+            i += 2;
+        } else if (isDigitByte(trail) && i + 3 < n && p[i + 2] >= kLeadFirst && p[i + 2] <= kLeadLast &&
+                   isDigitByte(p[i + 3]) && decodeFourByte(p + i) != 0) {
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isDoubleByteInCp936(char32_t cp) {
     if (cp < 0x80 || cp == kEuro) return false;
-    return cp <= 0xFFFF && tables().encode[cp] != 0;
+    return cp <= 0xFFFF ? tables().encode[cp] != 0 : tables().codeOfAstral(cp) != 0;
 }
 
 }  // namespace velmo

@@ -5,6 +5,7 @@
 // page 936 has it). A byte that starts no valid code becomes U+FFFD and decoding goes on with the
 // next byte, so bad input never stops a file short.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,11 @@ std::string utf8ToGbkWithReferences(std::string_view utf8);
 // True when code page 936 stores the character in two bytes (every Chinese character, for instance).
 // Characters it cannot hold at all count as single bytes, as the system's conversion makes them "?".
 bool isDoubleByteInCp936(char32_t cp);
+
+// The two-byte code of a character (lead byte high), or 0 when code page 936 has none for it.
+std::uint16_t cp936DoubleByteCode(char32_t cp);
+
+// True when every byte belongs to a character of code page 936 (decoding would need no U+FFFD).
+bool isValidCp936(std::string_view bytes);
 
 }  // namespace velmo

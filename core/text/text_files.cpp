@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
+#include "text/charset_guess.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
@@ -45,9 +46,9 @@ Result<std::string> readLeadingLines(std::string_view path, int lines) {
 }  // namespace
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::DetectUtf8) {
-        const std::string_view body = startsWithUtf8Bom(bytes) ? bytes.substr(3) : bytes;
-        if (isValidUtf8(body)) return std::string(body);
+    if (encoding == TextEncoding::DetectUtf8 && readsAsUtf8(bytes)) {
+        // A byte-order mark before bytes that are not all UTF-8 keeps what it can.
+        return toValidUtf8(startsWithUtf8Bom(bytes) ? bytes.substr(3) : bytes);
     }
     return cp936ToUtf8(bytes);
 }

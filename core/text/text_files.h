@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file text routines. Files are code page 936 with CR LF; source texts that are valid UTF-8
-// (with or without a byte-order mark) are read as UTF-8. Text in memory is UTF-8.
+// Whole-file text routines. Files are code page 936 with CR LF; source texts are read as UTF-8 or
+// code page 936, whichever they are written in (readsAsUtf8). Text in memory is UTF-8.
 
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@ namespace velmo {
 
 enum class TextEncoding {
     Cp936,       // settings, library and hand-off files
-    DetectUtf8,  // source texts and pages: strictly valid UTF-8 is UTF-8, anything else code page 936
+    DetectUtf8,  // source texts and pages: UTF-8 or code page 936 as readsAsUtf8 decides
 };
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding);

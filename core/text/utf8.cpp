@@ -80,6 +80,14 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string toValidUtf8(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (std::size_t pos = 0; pos < bytes.size();) appendUtf8(out, nextCodePoint(bytes, pos));
+    return out;
+}
+
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     const std::size_t len = validSequenceLength(text, pos);
     const unsigned char b0 = byteAt(text, pos);

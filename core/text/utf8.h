@@ -14,6 +14,9 @@ bool isValidUtf8(std::string_view bytes);
 
 void appendUtf8(std::string& out, char32_t cp);
 
+// The bytes as valid UTF-8: every byte that starts no valid sequence becomes U+FFFD.
+std::string toValidUtf8(std::string_view bytes);
+
 // Decodes the code point at pos and advances pos; an invalid byte yields U+FFFD and advances by one.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 

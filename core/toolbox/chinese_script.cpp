@@ -2,6 +2,7 @@
 
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
+#include "text/charset_guess.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
@@ -35,9 +36,9 @@ Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection d
     if (!map) return map.error();
     const bool hasBom = startsWithUtf8Bom(bytes);
     const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
-    if (isValidUtf8(body)) {
+    if (readsAsUtf8(bytes)) {
         std::string out = hasBom ? std::string(kUtf8Bom) : std::string();
-        out.append(mapUtf8Text(rejoinLines(body, kCrLf), **map));
+        out.append(mapUtf8Text(rejoinLines(toValidUtf8(body), kCrLf), **map));
         out.append(kCrLf);
         return out;
     }

@@ -9,6 +9,7 @@
 #include "text/text_lines.h"
 #include "text/utf8.h"
 #include "toolbox/source_removal.h"
+#include "webtext/page_charset.h"
 
 namespace velmo {
 namespace {
@@ -74,8 +75,8 @@ std::string squeezePageBytes(std::string_view bytes) {
 std::string replaceInPageBytes(std::string_view bytes, std::string_view search, std::string_view replacement) {
     const bool hasBom = startsWithUtf8Bom(bytes);
     const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
-    const bool utf8 = isValidUtf8(body);
-    const std::string text = utf8 ? std::string(body) : cp936ToUtf8(bytes);
+    const bool utf8 = pageReadsAsUtf8(bytes);
+    const std::string text = utf8 ? toValidUtf8(body) : cp936ToUtf8(bytes);
     std::string replaced =
         replaceAllIgnoreCase(rejoinLines(text, kCrLf), withCrLfLineBreaks(search), withCrLfLineBreaks(replacement));
     replaced.append(kCrLf);

@@ -1,7 +1,9 @@
 #include "webtext/page_charset.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "text/charset_guess.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 
@@ -17,12 +19,8 @@ bool knownToConverter(const std::string& name) {
     return true;
 }
 
-// Valid UTF-8, allowing the last character to be cut off when the bytes are only the start of a page.
-bool looksLikeUtf8(std::string_view bytes, bool whole) {
-    if (isValidUtf8(bytes)) return true;
-    for (std::size_t cut = 1; !whole && cut <= 3 && cut < bytes.size(); ++cut)
-        if (isValidUtf8(bytes.substr(0, bytes.size() - cut))) return true;
-    return false;
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ std::string pageCharset(std::string_view head, bool headIsWhole, std::string_vie
     }
     if (auto c = charsetForLabel(transportLabel)) return *c;
     if (auto c = charsetForLabel(declaredCharsetLabel(head))) return *c;
-    return looksLikeUtf8(head, headIsWhole) ? "UTF-8" : "GB18030";
+    return (headIsWhole ? readsAsUtf8(head) : startReadsAsUtf8(head)) ? "UTF-8" : "GB18030";
 }
 
 Utf8Decoder::Utf8Decoder(const std::string& charset) {
@@ -168,6 +166,13 @@ std::string Utf8Decoder::finish() {
     const bool cut = !carry_.empty();
     carry_.clear();
     return cut ? std::string(kReplacement) : std::string();
+}
+
+bool pageReadsAsUtf8(std::string_view bytes) {
+    if (!isAscii(bytes)) return readsAsUtf8(bytes);
+    // Nothing in the bytes tells; what the page says of itself does, and whatever is added to it later
+    // must be written that way.
+    return charsetForLabel(declaredCharsetLabel(bytes)) == std::optional<std::string>("UTF-8");
 }
 
 }  // namespace velmo

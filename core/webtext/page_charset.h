@@ -22,6 +22,11 @@ std::string declaredCharsetLabel(std::string_view head);
 // GB18030 (code page 936) when they are not. headIsWhole: the bytes are the whole page.
 std::string pageCharset(std::string_view head, bool headIsWhole, std::string_view transportLabel = {});
 
+// Whether a page or text the toolbox and the page editor change is read and written as UTF-8 (else as
+// code page 936): as readsAsUtf8 decides; bytes that are all ASCII follow the page's own declaration,
+// so that a Chinese text put into an ASCII page declaring gb2312 is written in code page 936.
+bool pageReadsAsUtf8(std::string_view bytes);
+
 // Turns bytes of a character set into UTF-8 piece by piece; a character cut between two pieces is
 // completed with the next one. A byte that starts no character becomes U+FFFD.
 class Utf8Decoder {

@@ -48,6 +48,47 @@ TEST(Cp936, PageEncodingWritesReferencesForWhatGbkCannotHold) {
     EXPECT_EQ(utf8ToGbkWithReferences("€"), "\x80");
 }
 
+// Characters whose encoded form is longer than their UTF-8 (references, the four-byte form of an
+// invalid byte's replacement) repeated until they outgrow any fixed slack, with ASCII runs after them.
+TEST(Cp936, EncodingMakesRoomForEveryExpandingCharacter) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::string references;  // page form
+        std::string lossless;    // settings form
+    } pieces[] = {
+        {"no-break space", "Hello,\u00A0world. ", "Hello,&#160;world. ", "Hello,\x81\x30\x84\x32world. "},
+        {"copyright", "\u00A9 Acme ", "&#169; Acme ", "\x81\x30\x84\x38 Acme "},
+        {"emoji", "day \xF0\x9F\x8E\x89\xF0\x9F\x8E\x82!", "day &#127881;&#127874;!",
+         "day \x94\x39\xBD\x35\x94\x39\xBC\x38!"},
+        {"invalid byte", "caf\xE9 ", "caf&#65533; ", "caf\x84\x31\xA4\x37 "},
+        {"Korean", "\xEC\x95\x88\xEB\x85\x95 ", "&#50504;&#45397; ", "\x83\x32\xE0\x37\x82\x38\xDA\x30 "},
+    };
+    for (const auto& p : pieces) {
+        std::string text, references, lossless;
+        for (int i = 0; i < 64; ++i) text += p.utf8, references += p.references, lossless += p.lossless;
+        const std::string tail = "and a long plain ASCII tail after them";
+        EXPECT_EQ(utf8ToGbkWithReferences(text + tail), references + tail) << p.what;
+        EXPECT_EQ(utf8ToCp936(text + tail), lossless + tail) << p.what;
+    }
+}
+
+TEST(Cp936, TheSixCodesBeyondTheBasicPlaneRoundTrip) {
+    const struct {
+        const char* gbk;
+        char32_t cp;
+    } cases[] = {{"\xFE\x51", 0x20087}, {"\xFE\x52", 0x20089}, {"\xFE\x53", 0x200CC},
+                 {"\xFE\x6C", 0x215D7}, {"\xFE\x76", 0x2298F}, {"\xFE\x91", 0x241FE}};
+    for (const auto& c : cases) {
+        std::string utf8;
+        appendUtf8(utf8, c.cp);
+        EXPECT_EQ(cp936ToUtf8(c.gbk), utf8) << c.gbk;
+        EXPECT_EQ(utf8ToCp936(utf8), c.gbk) << c.gbk;
+        EXPECT_EQ(utf8ToGbkWithReferences(utf8), c.gbk) << c.gbk;
+        EXPECT_TRUE(isDoubleByteInCp936(c.cp));
+    }
+}
+
 TEST(Cp936, DoubleByteClassification) {
     EXPECT_TRUE(isDoubleByteInCp936(U'中'));
     EXPECT_TRUE(isDoubleByteInCp936(U'，'));

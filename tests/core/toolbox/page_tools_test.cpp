@@ -37,7 +37,11 @@ TEST(PageReplace, ReplacesIgnoringCaseAcrossLinesInTheFilesEncoding) {
         std::string in, search, replacement, out;
     };
     const Case cases[] = {
-        {"Hello WORLD\r\nworld", "World", "地球", "Hello 地球\r\n地球\r\n\r\n"},
+        // An ASCII page is code page 936 unless it declares UTF-8, and what is put into it follows.
+        {"Hello WORLD\r\nworld", "World", "地球", utf8ToCp936("Hello 地球\r\n地球\r\n\r\n")},
+        {"<meta charset=gb2312>WORLD", "world", "地球", utf8ToCp936("<meta charset=gb2312>地球\r\n\r\n")},
+        {"<meta charset=\"utf-8\">WORLD", "world", "地球", "<meta charset=\"utf-8\">地球\r\n\r\n"},
+        {"\xC4\xBF\xC2\xBC old", "OLD", "新", utf8ToCp936("目录 新\r\n\r\n")},  // GBK that is valid UTF-8 too
         {"line one\r\nline two\n", "ONE\nline", "1+", "line 1+ two\r\n\r\n"},  // a typed line break matches
         {"abc\r\n", "", "x", "abc\r\n\r\n"},                                   // empty search changes nothing
         {kBom + "aaa", "a", "bb", kBom + "bbbbbb\r\n\r\n"},
