@@ -23,12 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void emptyFolder(const std::string& folder) {
-    for (const std::string& name : listFileNames(folder)) ignoreFailure(removeFileIfExists(pathJoin(folder, name)));
-}
-
 void removeFolderWithFiles(const std::string& folder) {
-    emptyFolder(folder);
+    ignoreFailure(removeFolderFiles(folder));
     std::error_code ec;
     fs::remove(folder, ec);
 }
@@ -133,7 +129,7 @@ EbookReport buildEbook(const ProgramFolder& folder, const ConversionSettings& s,
     ignoreFailure(createFolders(result));
 
     ignoreFailure(writeEbookTitle(folder, s.EbookTitle));
-    emptyFolder(result);
+    ignoreFailure(removeFolderFiles(result));
     WriteNoticePages(result, s.AuthorLine, shortDateToday());
     if (files.empty()) {
         report.status = makeError("没有选择文件");

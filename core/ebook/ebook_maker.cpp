@@ -48,7 +48,7 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
     report.book = s.SavePath + kCompiledBookName;
     const std::string result = resultFolderOf(s.SavePath);
     ignoreFailure(createFolders(result));
-    for (const std::string& name : listFileNames(result)) ignoreFailure(removeFileIfExists(pathJoin(result, name)));
+    ignoreFailure(removeFolderFiles(result));
     if (pages.empty()) {
         report.status = makeError("列表中没有网页");
         return report;
@@ -103,7 +103,7 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
         report.status = compiled;
         return report;
     }
-    for (const std::string& name : listFileNames(result)) ignoreFailure(removeFileIfExists(pathJoin(result, name)));
+    ignoreFailure(removeFolderFiles(result));
     std::error_code ec;
     fs::remove(result, ec);
     frontend.setWaitCaption("祝贺你,处理完毕！");

@@ -1,5 +1,6 @@
 #include "ebook/project_writer.h"
 
+#include "text/markup.h"
 #include "text/strings.h"
 
 namespace velmo {
@@ -79,8 +80,8 @@ std::string sitemapText(const std::vector<SitemapEntry>& entries, ProjectWriter 
     text += "<UL>";
     for (const SitemapEntry& e : entries) {
         text += "<LI> <OBJECT type=\"text/sitemap\">\r\n";
-        text += "<param name=\"Name\" value=\"" + e.title + "\" > \r\n";
-        text += "<param name=\"Local\" value=\"" + e.local + "\">\r\n";
+        text += "<param name=\"Name\" value=\"" + escapeHtml(e.title, true) + "\" > \r\n";
+        text += "<param name=\"Local\" value=\"" + linkToName(e.local) + "\">\r\n";
         text += "</OBJECT>";
     }
     text += "</UL>\r\n</UL>\r\n</BODY></HTML>\r\n";
@@ -126,7 +127,7 @@ std::string projectFileText(std::string_view bookTitle, std::string_view compile
 }
 
 std::string ebookIndexLink(std::string_view local, std::string_view title) {
-    return "<a href =\"" + std::string(local) + "\">" + std::string(title) + "</a><br><br>";
+    return "<a href =\"" + linkToName(local) + "\">" + escapeHtml(title, true) + "</a><br><br>";
 }
 
 std::string ebookIndexPageText(std::string_view linkList, ProjectWriter writer) {

@@ -18,12 +18,15 @@ namespace velmo {
 namespace fs = std::filesystem;
 
 ConversionRun::ConversionRun(const ConversionRequest& request, const ProgramFolder& folder, Frontend& frontend)
-    : request_(request), folder_(folder), frontend_(frontend), files_(makeRunFiles(request.files)),
+    : request_(request), folder_(folder), frontend_(frontend), files_(makeRunFiles(request.files, &renamed_)),
       result_(resultFolderOf(request.saveFolder)) {}
 
 Status ConversionRun::prepare() {
     frontend_.keepResponsive();
     frontend_.setStatus("正在初始化，请稍侯......", StatusTone::Working);
+    if (!renamed_.empty())
+        frontend_.showMessage(MessageIcon::Exclamation,
+                              "以下文件的网页与前面文件的网页同名，已改名保存:\r\n" + joinStrings(renamed_, "\r\n"));
 
     if (request_.useEffects) {
         const std::string snippet = pathJoin(pathJoin(folder_.path("code"), trimSpaces(request_.effectCategory)),
@@ -100,18 +103,13 @@ std::string ConversionRun::pageFor(std::size_t i, const TemplateSections* t) {
 
 void ConversionRun::announce(std::size_t i) {
     frontend_.keepResponsive();
-    frontend_.setStatus("正在转换 " + files_[i].path + " ...", StatusTone::Working);
+    frontend_.setStatus("正在转换 " + fileNameAsText(files_[i].path) + " ...", StatusTone::Working);
 }
 
 Status ConversionRun::writePage(const std::string& name, const std::string& page) {
     std::string bytes = encodePage(page, decoration_.charset);
     bytes += kCrLf;
-    if (Status s = writeFileAtomic(result_ + name, bytes); !s) return s;
-    if (request_.type != kTypeImage && request_.type != kTypeFlash && name != kIndexPageName) {
-        const std::string base = name.substr(0, name.size() - 4);
-        titleOfPage_[base] = titleFromHeadLines(page).value_or(base);
-    }
-    return {};
+    return writeFileAtomic(result_ + name, bytes);
 }
 
 Status ConversionRun::writeIndexPage(const TemplateSections* t) {
@@ -146,7 +144,7 @@ Status ConversionRun::writeIndexPage(const TemplateSections* t) {
 
 Status ConversionRun::copySources(bool stopAtFirstError) {
     for (const RunFile& f : files_) {
-        Status s = copyFileReplacing(f.path, result_ + copyName(f));
+        Status s = copyFileReplacing(f.path, result_ + f.copyName);
         if (s.ok()) continue;
         if (stopAtFirstError) return s;
         skip(s);

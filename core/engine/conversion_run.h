@@ -53,6 +53,7 @@ private:
     const ConversionRequest& request_;
     const ProgramFolder& folder_;
     Frontend& frontend_;
+    std::vector<std::string> renamed_;  // filled before files_, which names the renamed pages
     RunFiles files_;
     std::string result_;
     PageDecoration decoration_;
@@ -60,7 +61,7 @@ private:
     std::vector<std::string> captions_;
     std::optional<std::string> windowTitle_;  // a custom title of picture or movie pages
     std::optional<std::string> bodyTitle_;
-    std::map<std::string, std::string> titleOfPage_;  // page base name -> title of the page last written
+    std::map<std::string, std::string> titleOfPage_;  // page base name -> title of its text page
     std::vector<std::string> skipped_;
     bool indexWritten_ = false;
     Error indexError_;

@@ -11,8 +11,7 @@ Status prepareResultFolder(const std::string& saveFolder) {
     Status first = createFolders(saveFolder);
     const std::string result = resultFolderOf(saveFolder);
     if (Status s = createFolders(result); !s && first.ok()) first = s;
-    for (const std::string& name : listFileNames(result))
-        if (Status s = removeFileIfExists(pathJoin(result, name)); !s && first.ok()) first = s;
+    if (Status s = removeFolderFiles(result); !s && first.ok()) first = s;
     return first;
 }
 

@@ -1,6 +1,7 @@
 // The pages of each conversion type: text, picture and movie.
 #include "engine/conversion_run.h"
 #include "engine/link_recognition.h"
+#include "text/markup.h"
 #include "text/strings.h"
 #include "text/text_files.h"
 #include "text/text_lines.h"
@@ -15,6 +16,9 @@ std::string ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
         title = firstNonBlankLine(*text).value_or(f.base);
         body = rejoinLines(*text, "<BR>");
     }
+    // The index page names the page by the title it was given (reading it back from the page's head
+    // would cut a title that holds the word "title").
+    titleOfPage_[f.base] = title.empty() ? f.base : title;
     // Decoded source text is always valid UTF-8.
     if (request_.recognizeLinks) body = recognizeLinksInValidUtf8(body, [this] { frontend_.keepResponsive(); });
     std::string page = t ? templatePage(decoration_, *t, title, title, body)
@@ -27,7 +31,7 @@ std::string ConversionRun::imagePage(std::size_t i, const TemplateSections* t) {
     const std::string caption = i < captions_.size() ? captions_[i] : std::string();
     const std::string& width = request_.imageWidth;
     const bool ownSize = trimSpaces(width) == "0";
-    const std::string source = "<IMG SRC=\"" + copyName(f) + "\"";
+    const std::string source = "<IMG SRC=\"" + linkToName(f.copyName) + "\"";
     std::string body;
     if (t) {
         body = source + (ownSize ? ">" : " width=" + width + ">");
@@ -46,7 +50,7 @@ std::string ConversionRun::imagePage(std::size_t i, const TemplateSections* t) {
 std::string ConversionRun::flashPage(std::size_t i, const TemplateSections* t) {
     const RunFile& f = files_[i];
     const std::string size = t ? " width=622 height=420" : (i == 0 ? " WIDTH=700 HEIGHT=440" : " WIDTH=600 HEIGHT=400");
-    const std::string body = "<EMBED SRC=\"" + copyName(f) + "\"" + size + "></EMBED>";
+    const std::string body = "<EMBED SRC=\"" + linkToName(f.copyName) + "\"" + size + "></EMBED>";
     const std::string windowTitle = windowTitle_.value_or(f.base);
     const std::string heading = bodyTitle_.value_or(f.base);
     return t ? templatePage(decoration_, *t, windowTitle, heading, body)

@@ -43,13 +43,6 @@ Status copyFolderFiles(std::string_view from, std::string_view to) {
     return {};
 }
 
-Status removeFolderFiles(std::string_view folder) {
-    Status first;
-    for (const std::string& name : listFileNames(folder))
-        if (Status s = removeFileIfExists(pathJoin(folder, name)); !s && first) first = s;
-    return first;
-}
-
 Status removeEmptyFolder(std::string_view folder) {
     if (::rmdir(std::string(folder).c_str()) != 0 && errno != ENOENT) return errorFromErrno(errno, folder);
     return {};

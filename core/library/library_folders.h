@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "paths/folder_tree.h"
 #include "settings/program_folder.h"
 
 namespace velmo {
@@ -34,9 +35,6 @@ std::optional<std::string> companionFolderOf(std::string_view kindFolder, std::s
 // under their own names, replacing files of those names. Stops at the first failure.
 Status copyFolderFiles(std::string_view from, std::string_view to);
 
-// Removes the ordinary files of a folder; its subfolders stay. Goes on past failures and returns the
-// first one.
-Status removeFolderFiles(std::string_view folder);
 
 // Removes an empty folder; a folder that still holds anything stays.
 Status removeEmptyFolder(std::string_view folder);

@@ -93,10 +93,9 @@ Result<std::string> readFileBytes(std::string_view path) {
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(path) {
-    std::string hiddenName = ".";
-    hiddenName += GetLastPart("/" + target_);
-    hiddenName += ".velmo-XXXXXX";
-    temp_ = pathJoin(folderOf(target_), hiddenName);
+    // The temporary name does not grow with the target's, so a name near the file system's limit
+    // can still be written.
+    temp_ = pathJoin(folderOf(target_), ".velmo-XXXXXX");
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) status_ = errorFromErrno(errno, path);
     created_ = fd_ >= 0;

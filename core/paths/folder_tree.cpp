@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "text/strings.h"
 
@@ -14,14 +15,14 @@ namespace {
 
 enum class EntryKind { Files, Folders };
 
-bool listNames(std::string_view folder, EntryKind kind, std::vector<std::string>& names) {
+bool listNames(std::string_view folder, EntryKind kind, std::vector<std::string>& names, bool withHidden = false) {
     std::error_code ec;
     fs::directory_iterator it(fs::path(folder), ec);
     if (ec) return false;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return false;
         const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
+        if (name.empty() || (name[0] == '.' && !withHidden)) continue;
         std::error_code typeEc;
         const bool isFolder = it->is_directory(typeEc) && !it->is_symlink(typeEc);
         const bool isFile = !it->is_directory(typeEc);
@@ -42,6 +43,15 @@ std::vector<std::string> listFileNames(std::string_view folder) {
     std::vector<std::string> names;
     if (!listNames(folder, EntryKind::Files, names)) names.clear();
     return names;
+}
+
+Status removeFolderFiles(std::string_view folder) {
+    std::vector<std::string> names;
+    listNames(folder, EntryKind::Files, names, true);
+    Status first;
+    for (const std::string& name : names)
+        if (Status s = removeFileIfExists(pathJoin(folder, name)); !s && first) first = s;
+    return first;
 }
 
 std::vector<std::string> listFolderNames(std::string_view folder) {

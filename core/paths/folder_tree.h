@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace velmo {
 
 // The ordinary files (or subfolders) of one folder, sorted by name with letter case ignored.
@@ -13,6 +15,10 @@ namespace velmo {
 // An unreadable folder gives an empty list.
 std::vector<std::string> listFileNames(std::string_view folder);
 std::vector<std::string> listFolderNames(std::string_view folder);
+
+// Removes the files of a folder, hidden ones included; its subfolders stay. Goes on past failures and
+// returns the first one.
+Status removeFolderFiles(std::string_view folder);
 
 struct FolderTree {
     std::vector<std::string> folders;  // full paths, no trailing separator, breadth-first

@@ -18,6 +18,7 @@
 #include "platform/libreoffice_macro.h"
 #include "platform/process.h"
 #include "text/charset_guess.h"
+#include "text/markup.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
 
@@ -133,20 +134,6 @@ private:
     int lockFd_ = -1;
 };
 
-std::string xmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> officeArguments(const OfficeSuiteOptions& options, const std::string& profile) {
     return {options.program, "-env:UserInstallation=" + fileUrl(profile), "--headless", "--invisible", "--norestore",
             "--nolockcheck", "--nologo", "--nodefault"};
@@ -171,7 +158,7 @@ Status prepareProfile(const OfficeSuiteOptions& options, const std::string& prof
                            "<!DOCTYPE script:module PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" "
                            "\"module.dtd\">\n<script:module xmlns:script=\"http://openoffice.org/2000/script\" "
                            "script:name=\"Module1\" script:language=\"StarBasic\">" +
-                               xmlEscaped(kLibreOfficeMacro) + "</script:module>\n");
+                               escapeHtml(kLibreOfficeMacro) + "</script:module>\n");
 }
 
 struct Progress {
@@ -301,21 +288,6 @@ std::map<std::string, Status> runItems(const OfficeSuiteOptions& options, const 
 }
 
 }  // namespace
-
-std::string percentEncoded(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
-}
 
 OfficeSuiteOptions officeSuiteOptionsFromEnvironment() {
     OfficeSuiteOptions options;

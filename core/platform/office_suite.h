@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "text/markup.h"
 
 namespace velmo {
 
@@ -66,10 +67,6 @@ public:
 private:
     OfficeSuiteOptions options_;
 };
-
-// The text with every byte outside the unreserved characters and "/" percent-encoded, as a link or URL
-// path wants it.
-std::string percentEncoded(std::string_view path);
 
 // file:// URL of an absolute path.
 inline std::string fileUrl(std::string_view path) { return "file://" + percentEncoded(path); }

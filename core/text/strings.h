@@ -13,6 +13,10 @@ inline constexpr std::string_view kCrLf = "\r\n";
 std::string_view trimSpaces(std::string_view text);
 inline bool isBlank(std::string_view text) { return trimSpaces(text).empty(); }
 
+// The text without control characters (C0 but the tab, DEL, C1): what must never reach a title, a
+// contents entry or a file name. Line ends count as control characters here.
+std::string withoutControlCharacters(std::string_view text);
+
 char toLowerAscii(char c);
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

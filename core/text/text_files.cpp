@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kTitleLines = 5;
 
-std::string baseNameOrEmpty(std::string_view path) { return GetBaseName(path).value_or(std::string()); }
+std::string baseNameOrEmpty(std::string_view path) { return GetBaseName(fileNameAsText(path)).value_or(std::string()); }
 
 // The bytes of the first few lines of a file, cut right after the last of them, without reading the
 // rest of a long file. Cutting at a line end keeps multi-byte characters whole.
@@ -44,6 +44,35 @@ Result<std::string> readLeadingLines(std::string_view path, int lines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows-1252 for the bytes 0x80 to 0x9F; 0 where it has no character.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        const char32_t cp = b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b;
+        if (cp != 0) appendUtf8(out, cp);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string fileNameAsText(std::string_view bytes) {
+    std::string text;
+    if (readsAsUtf8(bytes))
+        text = toValidUtf8(bytes);
+    else if (isValidCp936(bytes))
+        text = cp936ToUtf8(bytes);
+    else
+        text = windows1252ToUtf8(bytes);  // neither: a name from a Western system ("caf\xE9.txt")
+    return withoutControlCharacters(text);
+}
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::DetectUtf8 && readsAsUtf8(bytes)) {
@@ -77,8 +106,9 @@ std::string ReadAsBreakLines(std::string_view path, TextEncoding encoding) {
 std::optional<std::string> firstNonBlankLine(std::string_view text) {
     std::optional<std::string> found;
     forEachLine(text, [&](std::string_view line) {
-        if (isBlank(line)) return true;
-        found = std::string(trimSpaces(line));
+        const std::string shown = withoutControlCharacters(line);
+        if (isBlank(shown)) return true;
+        found = std::string(trimSpaces(shown));
         return false;
     });
     return found;
@@ -110,7 +140,7 @@ std::optional<std::string> titleFromHeadLines(std::string_view text) {
     if (chars < 3) return std::nullopt;
     const std::size_t from = utf8Offset(piece, 1);
     const std::size_t to = utf8Offset(piece, chars - 2);
-    std::string title(piece.substr(from, to - from));
+    std::string title = withoutControlCharacters(piece.substr(from, to - from));
     if (isBlank(title)) return std::nullopt;
     return title;
 }

@@ -17,6 +17,11 @@ enum class TextEncoding {
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding);
 
+// A file name (or path) as text, without control characters: its bytes read as UTF-8 or code page 936
+// as any outside text is (names from Chinese Windows archives are GBK bytes), and as Windows-1252 when
+// they are neither (names from Western systems).
+std::string fileNameAsText(std::string_view bytes);
+
 Result<std::string> readTextFile(std::string_view path, TextEncoding encoding);
 
 // Every line followed by CR LF / all lines joined / every line followed by "<BR>"; "" on failure.

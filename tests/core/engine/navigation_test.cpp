@@ -6,9 +6,9 @@ namespace velmo {
 namespace {
 
 RunFiles filesNamed(std::initializer_list<const char*> bases) {
-    RunFiles files;
-    for (const char* b : bases) files.push_back({std::string("/src/") + b + ".txt", b});
-    return files;
+    std::vector<std::string> paths;
+    for (const char* b : bases) paths.push_back(std::string("/src/") + b + ".txt");
+    return makeRunFiles(paths);
 }
 
 TEST(Navigation, LinesOfEveryPosition) {
@@ -45,15 +45,59 @@ TEST(Navigation, IndexRows) {
     EXPECT_EQ(indexLinks(two, {"X", "Y"}, 5), link("x", "X", true) + link("y", "Y", true));
 }
 
-TEST(RunFiles, OrderAndCopyNames) {
+TEST(Navigation, NamesAreLinksAndTitlesAreText) {
+    const RunFiles files = filesNamed({"first", "quote'and\"#1?%& x\\y:z"});
+    const std::string encoded = "quote%27and%22%231%3F%25%26%20x%5Cy%3Az.htm";
+    EXPECT_EQ(navigationLine(files, 0, PageKind::Text),
+              "<A href='0quibvelmo.htm'>目录</A>&nbsp;&nbsp;&nbsp;<A href=\"" + encoded + "\">下一项</A><BR><BR>");
+    EXPECT_EQ(indexLinks(files, {"a < b & c", "AT&amp;T \"x\""}, 5),
+              "<a href =\"first.htm\">a &lt; b &amp; c</a>&nbsp;&nbsp;&nbsp;<a href =\"" + encoded +
+                  "\">AT&amp;T &quot;x&quot;</a>&nbsp;&nbsp;&nbsp;");
+}
+
+TEST(RunFiles, Order) {
     EXPECT_EQ(cssPageOrder(5), (std::vector<std::size_t>{0, 4, 1, 2, 3}));
     EXPECT_EQ(cssPageOrder(1), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(cssPageOrder(0).empty());
-    const RunFiles files = makeRunFiles({"/p/photo.jpeg", "/p/a.jpg", "/p/影片.swf", "/p.d/noext"});
-    EXPECT_EQ(copyName(files[0]), "photojpeg");
-    EXPECT_EQ(copyName(files[1]), "a.jpg");
-    EXPECT_EQ(copyName(files[2]), "影片.swf");
-    EXPECT_EQ(files[3].base, "");
+}
+
+// Every source of a run gets a page name of its own that a link can name and a person can read.
+TEST(RunFiles, PageNames) {
+    const struct {
+        std::string path, base, copyName;
+        bool renamed;
+    } cases[] = {
+        {"/p/photo.jpeg", "photo", "photojpeg", false},
+        {"/p/a.jpg", "a", "a.jpg", false},
+        {"/p/影片.swf", "影片", "影片.swf", false},
+        {"/p.d/README", "README", "README", false},       // no base name: the whole name
+        {"/p/LICENSE", "LICENSE", "LICENSE", false},
+        {"/p/.bashrc", "bashrc", "bashrc", false},         // never a hidden page
+        {"/a/ch1.txt", "ch1", "ch1.txt", false},
+        {"/b/ch1.txt", "ch1 (2)", "ch1 (2).txt", true},    // same name in another folder
+        {"/b/CH1.htm", "CH1 (3)", "CH1 (3).htm", true},    // letter case ignored, as viewers do
+        {"/c/0quibvelmo.txt", "0quibvelmo (2)", "0quibvelmo (2).txt", true},  // the index page's name is taken
+        {"/g/\xB5\xDA\xD2\xBB\xD5\xC2.txt", "第一章", "第一章.txt", false},  // GBK bytes from a Windows archive
+        {"/g/\xC4\xBF\xC2\xBC.txt", "目录", "目录.txt", false},                 // GBK that is valid UTF-8 too
+        {"/l/caf\xE9 r\xE9sum\xE9 1.txt", "café résumé 1", "café résumé 1.txt", false},  // Latin-1 bytes
+        {"/e/red\x1B[1m\x07.txt", "red[1m", "red[1m.txt", false},               // control characters dropped
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases) paths.push_back(c.path);
+    std::vector<std::string> renamed;
+    const RunFiles files = makeRunFiles(paths, &renamed);
+    ASSERT_EQ(files.size(), std::size(cases));
+    std::size_t renames = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].path, cases[i].path);
+        EXPECT_EQ(files[i].base, cases[i].base) << cases[i].path;
+        EXPECT_EQ(files[i].copyName, cases[i].copyName) << cases[i].path;
+        if (cases[i].renamed) {
+            ASSERT_LT(renames, renamed.size());
+            EXPECT_EQ(renamed[renames++], cases[i].path + " -> " + cases[i].base + ".htm");
+        }
+    }
+    EXPECT_EQ(renames, renamed.size());
 }
 
 }  // namespace

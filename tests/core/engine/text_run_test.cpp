@@ -111,14 +111,45 @@ TEST_F(TextRun, UnicodeSourcesAndCharactersOutsideTheCharset) {
 TEST_F(TextRun, TitlesFromBlankLeadingLinesAndTheSameBaseTwice) {
     request_.files = {source("a.txt", "\r\n   \r\n"), source("a.htm", "后来的\r\n"), source("b.txt", "b")};
     ASSERT_EQ(run().outcome, RunOutcome::Completed);
-    EXPECT_NE(page("a.htm").find("<TITLE>后来的</TITLE>"), std::string::npos);  // the later file wins
-    EXPECT_NE(page("0quibvelmo.htm").find("<a href =\"a.htm\">后来的</a>&nbsp;&nbsp;&nbsp;<a href =\"a.htm\">后来的</a>"),
+    // The later file gets a page of its own, and the user is told.
+    EXPECT_NE(page("a.htm").find("<TITLE>a</TITLE>"), std::string::npos);
+    EXPECT_NE(page("a (2).htm").find("<TITLE>后来的</TITLE>"), std::string::npos);
+    EXPECT_NE(page("0quibvelmo.htm").find("<a href =\"a.htm\">a</a>&nbsp;&nbsp;&nbsp;<a href =\"a%20(2).htm\">后来的</a>"),
               std::string::npos);
+    ASSERT_EQ(frontend_.messages.size(), 1u);
+    EXPECT_NE(frontend_.messages[0].find(request_.files[1] + " -> a (2).htm"), std::string::npos);
+    EXPECT_EQ(frontend_.icons[0], MessageIcon::Exclamation);
 
     request_.files = {source("blank.txt", "\r\n \r\n")};
     ASSERT_EQ(run().outcome, RunOutcome::Completed);
     EXPECT_NE(page("blank.htm").find("<TITLE>blank</TITLE>"), std::string::npos);
     EXPECT_NE(page("blank.htm").find("<P><BR><BR> <BR></P>"), std::string::npos);
+}
+
+// Text that expands when the page is written (references for what gb2312 cannot hold), names near the
+// file system's limit and control characters in a title: every page is written whole.
+TEST_F(TextRun, ExpandingTextLongNamesAndControlCharacters) {
+    std::string emoji, nbsp = "Chapter 1\r\n";
+    for (int i = 0; i < 20; ++i) emoji += "Great day \xF0\x9F\x8E\x89\xF0\x9F\x8E\x82 with friends \xF0\x9F\x98\x80\r\n";
+    for (int i = 0; i < 8; ++i) nbsp += "Hello,\u00A0world. \r\n";
+    std::string longName;
+    for (int i = 0; i < 80; ++i) longName += "长";  // 240 bytes: with ".htm", four bytes below the limit
+    request_.files = {sourceBytes("emoji.txt", emoji), sourceBytes("nbsp.txt", nbsp), source(longName + ".txt", "长\r\n"),
+                      sourceBytes("esc.txt", "\x1B[31mTitle\x07 here\r\nbody\r\n")};
+    const std::string leftover = dir_.write("save/VelmoResult/.leftover.htm", "old");
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    EXPECT_TRUE(frontend_.messages.empty());
+
+    EXPECT_FALSE(FileExists(leftover));  // hidden files go with the rest when the folder is emptied
+    const std::string emojiPage = TempFolder::readFile(result("emoji.htm"));
+    EXPECT_EQ(emojiPage.find('\0'), std::string::npos);
+    EXPECT_NE(emojiPage.find("Great day &#127881;&#127874; with friends &#128512;<BR>"), std::string::npos);
+    const std::string nbspPage = TempFolder::readFile(result("nbsp.htm"));
+    EXPECT_EQ(nbspPage.find('\0'), std::string::npos);
+    EXPECT_NE(nbspPage.find("Hello,&#160;world. <BR></P>"), std::string::npos);
+    EXPECT_TRUE(exists(longName + ".htm"));
+    EXPECT_NE(page("esc.htm").find("<TITLE>[31mTitle here</TITLE>"), std::string::npos);
+    EXPECT_NE(page("0quibvelmo.htm").find(">[31mTitle here</a>"), std::string::npos) << page("0quibvelmo.htm");
 }
 
 TEST_F(TextRun, NothingSelected) {
