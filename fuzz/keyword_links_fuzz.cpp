@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lines.size() < 2) return 0;
     const auto table = velmo::buildKeywordTable({std::string(lines[0])}, {std::string(lines[1])});
     const std::size_t pageStart = lines[1].data() + lines[1].size() - text.data();
-    (void)velmo::applyKeywordLinksAfterTitle(text.substr(pageStart), table);
+    (void)velmo::applyKeywordLinks(text.substr(pageStart), table);
     return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4096) {
         std::vector<velmo::Replacement> replacements;
         for (const std::string& u : addresses) replacements.push_back({u, "<a href=\"" + u + "\">" + u + "</a>"});
-        if (velmo::anchorAddresses(text, addresses) != velmo::replaceSequentiallyNaive(text, replacements)) std::abort();
+        const std::string naive = velmo::replaceSequentiallyNaive(text, replacements, velmo::endsAddressAt);
+        if (velmo::anchorAddresses(text, addresses) != naive) std::abort();
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "engine/keyword_links.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/linkable_text.h"
 #include "settings/decoration_settings.h"
 #include "text/strings.h"
 
@@ -20,25 +22,44 @@ std::vector<KeywordLink> buildKeywordTable(const std::vector<std::string>& keywo
 
 namespace {
 
-// Keyword after keyword over the text from `from` on; the text before it stays as it is.
-std::string linkKeywordsFrom(std::string text, std::size_t from, const std::vector<KeywordLink>& table) {
-    for (const KeywordLink& link : table)
-        if (std::optional<std::string> linked = replaceAllIgnoreCaseFrom(text, from, link.keyword, link.anchor))
-            text = std::move(*linked);
-    return text;
+// The text with each occurrence of the keyword that lies wholly in one stretch of plain text linked,
+// left to right; nullopt when there is none, so a long page without the keyword is never copied. The
+// plain text is found again for every keyword because the anchors of the one before are no longer
+// plain text.
+std::optional<std::string> linkKeyword(std::string_view text, const KeywordLink& link) {
+    const std::size_t length = link.keyword.size();
+    if (length == 0) return std::nullopt;
+    const std::vector<TextSpan> spans = linkableSpans(text);
+    IgnoreCaseFinder finder(text, link.keyword);
+    std::string out;
+    std::size_t copied = 0, from = 0;
+    for (std::size_t k = 0; k < spans.size();) {
+        const std::size_t hit = finder.find(std::max(from, spans[k].begin));
+        if (hit == std::string_view::npos) break;
+        if (hit >= spans[k].end) {
+            while (k < spans.size() && spans[k].end <= hit) ++k;
+            from = hit;
+            continue;
+        }
+        if (hit + length > spans[k].end) {  // runs into markup, and so would any later one in this stretch
+            ++k;
+            continue;
+        }
+        if (out.empty()) out.reserve(text.size() + text.size() / 8);
+        out.append(text.substr(copied, hit - copied)).append(link.anchor);
+        copied = from = hit + length;
+    }
+    if (copied == 0) return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
 }
 
 }  // namespace
 
-std::string applyKeywordLinks(std::string_view text, const std::vector<KeywordLink>& table) {
-    return linkKeywordsFrom(std::string(text), 0, table);
-}
-
-std::string applyKeywordLinksAfterTitle(std::string page, const std::vector<KeywordLink>& table) {
-    if (table.empty()) return page;
-    const std::size_t title = findIgnoreCase(page, "</TITLE>");
-    if (title == std::string::npos) return page;
-    return linkKeywordsFrom(std::move(page), title, table);
+std::string applyKeywordLinks(std::string text, const std::vector<KeywordLink>& table) {
+    for (const KeywordLink& link : table)
+        if (std::optional<std::string> linked = linkKeyword(text, link)) text = std::move(*linked);
+    return text;
 }
 
 }  // namespace velmo

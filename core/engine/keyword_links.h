@@ -18,11 +18,9 @@ std::vector<KeywordLink> buildKeywordTable(const std::vector<std::string>& keywo
                                            const std::vector<std::string>& targets);
 
 // Every occurrence of each keyword, letter case ignored, replaced by its anchor, one keyword after the
-// other over the whole text.
-std::string applyKeywordLinks(std::string_view text, const std::vector<KeywordLink>& table);
-
-// A text page: the part up to the first "</TITLE>" (any letter case) stays as it is, the keyword
-// links apply to the rest, from "</TITLE>" to the end.
-std::string applyKeywordLinksAfterTitle(std::string page, const std::vector<KeywordLink>& table);
+// other. Only plain text takes links (linkableSpans): never a tag, and never the text of an anchor,
+// whether the source wrote it, address recognition did or an earlier keyword did. On a whole page that
+// leaves the head as written: its title and its keywords and description meta data are no plain text.
+std::string applyKeywordLinks(std::string text, const std::vector<KeywordLink>& table);
 
 }  // namespace velmo

@@ -23,7 +23,11 @@ std::string ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
     if (request_.recognizeLinks) body = recognizeLinksInValidUtf8(body, [this] { frontend_.keepResponsive(); });
     std::string page = t ? templatePage(decoration_, *t, title, title, body)
                          : cssPage(decoration_, title, title, body, navigationLine(files_, i, PageKind::Text));
-    return applyKeywordLinksAfterTitle(std::move(page), keywords_);
+    // Keywords are linked in the finished page rather than in the body text alone, so the heading, the
+    // top and bottom code and a template's own words get them too, as readers see them all. Only plain
+    // text takes them, which keeps the head (title and meta data) as written in either style mode; a
+    // template need not write <BODY>, so no tag of ours could mark where the body begins anyway.
+    return applyKeywordLinks(std::move(page), keywords_);
 }
 
 std::string ConversionRun::imagePage(std::size_t i, const TemplateSections* t) {

@@ -4,11 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#include "text/swar.h"
 #include <map>
 
-#include "text/strings.h"
+#include "engine/linkable_text.h"
+#include "text/swar.h"
 
 namespace velmo {
 namespace {
@@ -82,35 +81,26 @@ private:
     std::vector<unsigned char> firstBytes_;
 };
 
+// Self-contained replacements never touch their surroundings: whatever lay in plain text before
+// still does, and what they write is no one's plain text. So every occurrence that qualifies is one
+// of the original text, and the result is the untouched stretches of the text with each taken
+// occurrence replaced.
 class SequentialReplacer {
 public:
-    explicit SequentialReplacer(const std::vector<Replacement>& replacements)
-        : replacements_(replacements), trie_(replacements), expanded_(replacements.size()) {
-        // What the replacement of needle j turns into once the later replacements have run over it.
-        for (std::size_t j = replacements.size(); j-- > 0;)
-            expanded_[j] = transform(replacements[j].replacement, j + 1);
-    }
+    SequentialReplacer(const std::vector<Replacement>& replacements, OccurrenceEndTest endTest)
+        : replacements_(replacements), trie_(replacements), endTest_(endTest) {}
 
-    std::string run(std::string_view text) const { return transform(text, 0); }
-
-private:
-    struct Taken {
-        std::size_t end;
-        std::size_t index;
-    };
-
-    // Applies replacements first..end to the text. Replaced stretches cannot touch each other's
-    // surroundings (no needle holds a replacement's first or last character), so the result is the
-    // untouched stretches of the text with each taken occurrence replaced by its expansion.
-    std::string transform(std::string_view text, std::size_t first) const {
+    std::string run(std::string_view text) const {
         std::vector<std::pair<std::size_t, std::size_t>> occurrences;  // (index, position)
-        for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            pos = trie_.skipToCandidate(text, pos);
-            if (pos >= text.size()) break;
-            if (!trie_.mayStartAt(text[pos])) continue;
-            trie_.forEachMatchAt(text, pos, [&](int index, std::size_t) {
-                if (static_cast<std::size_t>(index) >= first) occurrences.emplace_back(index, pos);
-            });
+        for (const TextSpan& span : linkableSpans(text)) {
+            const std::string_view bounded = text.substr(0, span.end);
+            for (std::size_t pos = span.begin; pos < span.end; ++pos) {
+                pos = trie_.skipToCandidate(bounded, pos);
+                if (pos >= span.end) break;
+                if (!trie_.mayStartAt(text[pos])) continue;
+                trie_.forEachMatchAt(bounded, pos,
+                                     [&](int index, std::size_t) { occurrences.emplace_back(index, pos); });
+            }
         }
         if (occurrences.empty()) return std::string(text);
         std::sort(occurrences.begin(), occurrences.end());
@@ -120,7 +110,7 @@ private:
         for (const auto& [index, pos] : occurrences) {
             if (index != current) current = index, lastEnd = 0;
             const std::size_t end = pos + replacements_[index].needle.size();
-            if (pos < lastEnd || overlapsTaken(taken, pos, end)) continue;
+            if (pos < lastEnd || overlapsTaken(taken, pos, end) || !endPasses(text, end, taken)) continue;
             taken.emplace(pos, Taken{end, index});
             lastEnd = end;
         }
@@ -129,11 +119,26 @@ private:
         std::size_t at = 0;
         for (const auto& [start, t] : taken) {
             out.append(text.substr(at, start - at));
-            out.append(expanded_[t.index]);
+            out.append(replacements_[t.index].replacement);
             at = t.end;
         }
         out.append(text.substr(at));
         return out;
+    }
+
+private:
+    struct Taken {
+        std::size_t end;
+        std::size_t index;
+    };
+
+    // One after another, the text after an occurrence may already be an earlier replacement; only
+    // earlier ones can start there, since this replacement's own occurrences are taken left to right.
+    bool endPasses(std::string_view text, std::size_t end, const std::map<std::size_t, Taken>& taken) const {
+        if (!endTest_) return true;
+        const auto written = taken.find(end);
+        if (written != taken.end()) return endTest_(replacements_[written->second.index].replacement, 0);
+        return endTest_(text, end);
     }
 
     static bool overlapsTaken(const std::map<std::size_t, Taken>& taken, std::size_t begin, std::size_t end) {
@@ -144,34 +149,44 @@ private:
 
     const std::vector<Replacement>& replacements_;
     NeedleTrie trie_;
-    std::vector<std::string> expanded_;
+    OccurrenceEndTest endTest_;
 };
-
-bool boundariesAreSafe(const std::vector<Replacement>& replacements) {
-    std::array<bool, 256> boundary{};
-    for (const Replacement& r : replacements) {
-        if (r.replacement.empty()) return false;
-        boundary[static_cast<unsigned char>(r.replacement.front())] = true;
-        boundary[static_cast<unsigned char>(r.replacement.back())] = true;
-    }
-    for (const Replacement& r : replacements)
-        for (unsigned char c : r.needle)
-            if (boundary[c]) return false;
-    return true;
-}
 
 }  // namespace
 
-std::string replaceSequentiallyNaive(std::string_view text, const std::vector<Replacement>& replacements) {
+std::string replaceSequentiallyNaive(std::string_view text, const std::vector<Replacement>& replacements,
+                                     OccurrenceEndTest endTest) {
     std::string result(text);
-    for (const Replacement& r : replacements) result = replaceAll(result, r.needle, r.replacement);
+    for (const Replacement& r : replacements) {
+        if (r.needle.empty()) continue;
+        std::string out;
+        std::size_t copied = 0;
+        for (const TextSpan& span : linkableSpans(result)) {
+            std::size_t hit = result.find(r.needle, span.begin);
+            while (hit != std::string::npos && hit + r.needle.size() <= span.end) {
+                if (endTest && !endTest(result, hit + r.needle.size())) {
+                    hit = result.find(r.needle, hit + 1);
+                    continue;
+                }
+                out.append(result, copied, hit - copied).append(r.replacement);
+                copied = hit + r.needle.size();
+                hit = result.find(r.needle, copied);
+            }
+        }
+        out.append(result, copied);
+        result = std::move(out);
+    }
     return result;
 }
 
-std::string replaceSequentially(std::string_view text, const std::vector<Replacement>& replacements) {
+std::string replaceSequentially(std::string_view text, const std::vector<Replacement>& replacements,
+                                OccurrenceEndTest endTest) {
     if (replacements.empty()) return std::string(text);
-    if (!boundariesAreSafe(replacements)) return replaceSequentiallyNaive(text, replacements);
-    return SequentialReplacer(replacements).run(text);
+    const bool onePass = std::all_of(replacements.begin(), replacements.end(), [](const Replacement& r) {
+        return !r.needle.empty() && isSelfContainedMarkup(r.replacement);
+    });
+    if (!onePass) return replaceSequentiallyNaive(text, replacements, endTest);
+    return SequentialReplacer(replacements, endTest).run(text);
 }
 
 }  // namespace velmo

@@ -245,6 +245,31 @@ TEST_F(TextRun, TemplateModeBuildsFromTheSectionsAndCopiesTheCompanionFolder) {
     EXPECT_NE(page("0quibvelmo.htm").find("<H1>索引目录</H1><DIV><a href =\"b.htm\">乙</a>"), std::string::npos);
 }
 
+// The keyword stands in the title and in the meta data, which stay as written; heading and body get
+// links, in a template without <BODY> as well as in a style-sheet page.
+TEST_F(TextRun, KeywordLinksReachTheBodyAndNeverTheHead) {
+    ASSERT_TRUE(saveMetaSettings(folder_, "", "渡口", "渡口").ok());
+    ASSERT_TRUE(saveLinkKeywords(folder_, {"渡口"}, {"ferry.htm"}).ok());
+    request_.files = {source("one.txt", "渡口\r\n在渡口等船\r\n")};
+    const std::string linked = "<a href=\"ferry.htm\">渡口</a>";
+    const PageDecoration decoration{"gb2312", "渡口", "渡口", "", "", "", "", ""};
+
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    const std::string css = page("one.htm");
+    EXPECT_EQ(css.rfind(headLines(decoration, "渡口", StyleMode::Css) + "</HEAD><BODY>", 0), 0u) << css;
+    EXPECT_NE(css.find("<STRONG>" + linked + "</STRONG>"), std::string::npos);
+    EXPECT_NE(css.find("在" + linked + "等船"), std::string::npos);
+
+    request_.cssPath.clear();
+    request_.templatePath = scrambledTemplate("Text", "t", "<H1>[QuibVelmo]</H1><DIV>[QuibVelmo]</DIV>");
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
+    EXPECT_EQ(page("one.htm").rfind(headLines(decoration, "渡口", StyleMode::Template) + "<H1>" + linked + "</H1><DIV>" +
+                                        linked + "<BR>在" + linked + "等船<BR></DIV>",
+                                    0),
+              0u)
+        << page("one.htm");
+}
+
 TEST_F(TextRun, TemplateModeStopsAtTheFirstError) {
     const struct {
         const char* what;

@@ -46,6 +46,9 @@ TEST(PageReplace, ReplacesIgnoringCaseAcrossLinesInTheFilesEncoding) {
         {"abc\r\n", "", "x", "abc\r\n\r\n"},                                   // empty search changes nothing
         {kBom + "aaa", "a", "bb", kBom + "bbbbbb\r\n\r\n"},
         {utf8ToCp936("旧文本 OLD\r\n"), "old", "新", utf8ToCp936("旧文本 新\r\n\r\n")},
+        {utf8ToCp936("Москва МОСКВА\r\n"), "москва", "город", utf8ToCp936("город город\r\n\r\n")},
+        {"ΑΛΦΑ αλφα ＡＬＦＡ", "Αλφα", "a", "a a ＡＬＦＡ\r\n\r\n"},  // full-width is not Greek
+        {"ＡＬＦＡ alfa", "ａｌｆａ", "a", "a alfa\r\n\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(replaceInPageBytes(c.in, c.search, c.replacement), c.out) << c.in;
 }
