@@ -115,7 +115,7 @@ bool isDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 enum class Fallback { FourByte, Reference };
 
-std::string encode(std::string_view utf8, Fallback fallback) {
+std::string encode(std::string_view utf8, Fallback fallback, bool keptBytes = false) {
     const GbkTables& t = tables();
     const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -143,6 +143,13 @@ std::string encode(std::string_view utf8, Fallback fallback) {
             *q++ = static_cast<char>(b);
             ++pos;
             continue;
+        }
+        if (keptBytes) {
+            if (const int kept = keptByteAt(utf8, pos); kept >= 0) {
+                *q++ = static_cast<char>(kept);
+                pos += 3;
+                continue;
+            }
         }
         char32_t cp;
         // Most characters here are three-byte sequences; decode those inline.
@@ -194,7 +201,9 @@ inline char* putBmp(char* q, char32_t cp) {
 
 }  // namespace
 
-std::string cp936ToUtf8(std::string_view bytes) {
+namespace {
+
+std::string decode(std::string_view bytes, bool keepBytes) {
     const GbkTables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -240,14 +249,23 @@ std::string cp936ToUtf8(std::string_view bytes) {
                 }
             }
         }
-        // Not a valid code: one replacement character for the lead byte, then go on with the next byte.
-        q = putBmp(q, kReplacementChar);
+        // Not a valid code: one replacement character (or the byte kept) for the lead byte, then go on
+        // with the next byte.
+        q = putBmp(q, keepBytes ? kKeptByteFirst + (b - 0x80) : kReplacementChar);
         ++i;
     }
     return std::string(buffer.get(), static_cast<std::size_t>(q - buffer.get()));
 }
 
+}  // namespace
+
+std::string cp936ToUtf8(std::string_view bytes) { return decode(bytes, false); }
+
+std::string cp936ToUtf8KeepingBytes(std::string_view bytes) { return decode(bytes, true); }
+
 std::string utf8ToCp936(std::string_view utf8) { return encode(utf8, Fallback::FourByte); }
+
+std::string utf8ToCp936KeepingBytes(std::string_view utf8) { return encode(utf8, Fallback::FourByte, true); }
 
 std::string utf8ToGbkWithReferences(std::string_view utf8) { return encode(utf8, Fallback::Reference); }
 

@@ -16,6 +16,11 @@ std::string cp936ToUtf8(std::string_view bytes);
 // Lossless: a character outside GBK is written in its GB18030 four-byte form.
 std::string utf8ToCp936(std::string_view utf8);
 
+// For changing a file without touching what cannot be read: a byte that starts no valid code becomes
+// a kept byte (see utf8.h) instead of U+FFFD, and utf8ToCp936KeepingBytes writes it back as it was.
+std::string cp936ToUtf8KeepingBytes(std::string_view bytes);
+std::string utf8ToCp936KeepingBytes(std::string_view utf8);
+
 // GBK only: a character outside GBK becomes a numeric character reference "&#N;". For pages.
 std::string utf8ToGbkWithReferences(std::string_view utf8);
 

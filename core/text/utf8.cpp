@@ -88,6 +88,45 @@ std::string toValidUtf8(std::string_view bytes) {
     return out;
 }
 
+int keptByteAt(std::string_view text, std::size_t pos) {
+    if (pos + 2 >= text.size() || byteAt(text, pos) != 0xED) return -1;
+    const unsigned char b1 = byteAt(text, pos + 1), b2 = byteAt(text, pos + 2);
+    if ((b1 != 0xB2 && b1 != 0xB3) || (b2 & 0xC0) != 0x80) return -1;
+    const char32_t cp = 0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F);  // U+DC80 to U+DCFF
+    return static_cast<int>(cp - kKeptByteFirst + 0x80);
+}
+
+std::string utf8KeepingBytes(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (validSequenceLength(bytes, pos) == 0) {
+            const char32_t kept = kKeptByteFirst + (byteAt(bytes, pos++) - 0x80);
+            out.push_back(static_cast<char>(0xE0 | (kept >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((kept >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (kept & 0x3F)));
+            continue;
+        }
+        appendUtf8(out, nextCodePoint(bytes, pos));
+    }
+    return out;
+}
+
+std::string restoreKeptBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (const int kept = keptByteAt(text, pos); kept >= 0) {
+            out.push_back(static_cast<char>(kept));
+            pos += 3;
+        } else {
+            out.push_back(text[pos++]);
+        }
+    }
+    return out;
+}
+
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
     const std::size_t len = validSequenceLength(text, pos);
     const unsigned char b0 = byteAt(text, pos);

@@ -17,6 +17,18 @@ void appendUtf8(std::string& out, char32_t cp);
 // The bytes as valid UTF-8: every byte that starts no valid sequence becomes U+FFFD.
 std::string toValidUtf8(std::string_view bytes);
 
+// Kept bytes: a byte 0x80-0xFF that a decoder could not read, carried through text as the lone
+// surrogate U+DC80-U+DCFF (as Python's "surrogateescape" does) so that writing the text back restores
+// it. No valid text holds a lone surrogate, so nothing else turns into a byte.
+inline constexpr char32_t kKeptByteFirst = 0xDC80;
+
+// The byte kept by the three bytes at pos, or -1 when they are no kept byte.
+int keptByteAt(std::string_view text, std::size_t pos);
+
+// UTF-8 whose invalid bytes are kept, and back.
+std::string utf8KeepingBytes(std::string_view bytes);
+std::string restoreKeptBytes(std::string_view text);
+
 // Decodes the code point at pos and advances pos; an invalid byte yields U+FFFD and advances by one.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 

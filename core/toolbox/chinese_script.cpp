@@ -38,7 +38,7 @@ Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection d
     const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
     if (readsAsUtf8(bytes)) {
         std::string out = hasBom ? std::string(kUtf8Bom) : std::string();
-        out.append(mapUtf8Text(rejoinLines(toValidUtf8(body), kCrLf), **map));
+        out.append(mapUtf8Text(rejoinLines(body, kCrLf), **map));  // bytes it cannot read pass as they are
         out.append(kCrLf);
         return out;
     }

@@ -75,13 +75,14 @@ std::string squeezePageBytes(std::string_view bytes) {
 std::string replaceInPageBytes(std::string_view bytes, std::string_view search, std::string_view replacement) {
     const bool hasBom = startsWithUtf8Bom(bytes);
     const std::string_view body = hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
+    // Bytes neither encoding can read are kept as they are: the replacer changes what it finds, nothing else.
     const bool utf8 = pageReadsAsUtf8(bytes);
-    const std::string text = utf8 ? toValidUtf8(body) : cp936ToUtf8(bytes);
+    const std::string text = utf8 ? utf8KeepingBytes(body) : cp936ToUtf8KeepingBytes(bytes);
     std::string replaced =
         replaceAllIgnoreCase(rejoinLines(text, kCrLf), withCrLfLineBreaks(search), withCrLfLineBreaks(replacement));
     replaced.append(kCrLf);
-    if (!utf8) return utf8ToCp936(replaced);
-    return hasBom ? std::string(kUtf8Bom) + replaced : replaced;
+    if (!utf8) return utf8ToCp936KeepingBytes(replaced);
+    return (hasBom ? std::string(kUtf8Bom) : std::string()) + restoreKeptBytes(replaced);
 }
 
 Status SqueezeFile(std::string_view source, std::string_view target, bool keepSource, bool backup) {

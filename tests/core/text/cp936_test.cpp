@@ -89,6 +89,15 @@ TEST(Cp936, TheSixCodesBeyondTheBasicPlaneRoundTrip) {
     }
 }
 
+TEST(Cp936, KeptBytesRoundTripWhereReplacementsWouldNot) {
+    const std::string bytes = "\xD6\xD0\xFF\x81 x\x80\xFE\x51\x81\x30zz\xE9";
+    EXPECT_EQ(utf8ToCp936KeepingBytes(cp936ToUtf8KeepingBytes(bytes)), bytes);
+    EXPECT_EQ(utf8ToCp936KeepingBytes("中\xEF\xBF\xBD"), "\xD6\xD0\x84\x31\xA4\x37");  // a real U+FFFD stays one
+    const std::string utf8 = "a\xFF\xE4\xB8\xAD\xC0\xAF\xED\xA0\x80";  // stray, valid, overlong, surrogate
+    EXPECT_EQ(restoreKeptBytes(utf8KeepingBytes(utf8)), utf8);
+    EXPECT_TRUE(isValidUtf8(toValidUtf8(utf8)));
+}
+
 TEST(Cp936, DoubleByteClassification) {
     EXPECT_TRUE(isDoubleByteInCp936(U'中'));
     EXPECT_TRUE(isDoubleByteInCp936(U'，'));

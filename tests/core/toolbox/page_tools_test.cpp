@@ -53,6 +53,20 @@ TEST(PageReplace, ReplacesIgnoringCaseAcrossLinesInTheFilesEncoding) {
     for (const Case& c : cases) EXPECT_EQ(replaceInPageBytes(c.in, c.search, c.replacement), c.out) << c.in;
 }
 
+// What neither encoding can read (stray bytes, a Latin-1 page) is no business of the replacer's: every
+// byte around what it replaces stays as it was.
+TEST(PageReplace, KeepsEveryByteItDoesNotReplace) {
+    const std::string ff(40, '\xFF');
+    const struct {
+        std::string in, search, replacement, out;
+    } cases[] = {
+        {"<html>" + ff + "</html>", "HTML", "page", "<page>" + ff + "</page>\r\n\r\n"},
+        {"caf\xE9 cr\xE8me old\r\n", "old", "new", "caf\xE9 cr\xE8me new\r\n\r\n"},
+        {"\xEF\xBB\xBF\xFEold \xE4\xB8\xAD", "old", "新", "\xEF\xBB\xBF\xFE\xE6\x96\xB0 \xE4\xB8\xAD\r\n\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(replaceInPageBytes(c.in, c.search, c.replacement), c.out) << c.in;
+}
+
 TEST(PageBatch, BackupAndKeepSourceInEveryFolderArrangement) {
     struct Case {
         bool sameFolder, keepSource, backup;
