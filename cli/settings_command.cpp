@@ -4,6 +4,7 @@
 
 #include "cli_commands.h"
 #include "settings/main_settings.h"
+#include "text/text_files.h"
 #include "settings_fields.h"
 
 namespace velmo::cli {
@@ -16,7 +17,8 @@ int runSettingsCommand(CliContext& ctx) {
     }
     if (ctx.args[0] != "set" || ctx.args.size() != 3)
         return printUsageError("用法: velmo-cli settings [set NAME VALUE]");
-    if (Status s = setSettingsField(ctx.folder, settings, ctx.args[1], ctx.args[2]); !s) {
+    // A terminal that is not UTF-8 hands over its own bytes; they are read as any outside text is.
+    if (Status s = setSettingsField(ctx.folder, settings, ctx.args[1], shortTextAsUtf8(ctx.args[2])); !s) {
         ctx.frontend.showMessage(MessageIcon::Critical, s.error().message);
         return kExitFailed;
     }

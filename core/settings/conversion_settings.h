@@ -60,7 +60,8 @@ struct ConversionSettings {
     std::optional<std::string> FlashBodyTitle;
 };
 
-// The character set a page declares: the stored one, or "gb2312" when it is shorter than 4 characters.
+// The character set a page declares: the stored one, or "gb2312" when it is shorter than 4 characters
+// or no known character set.
 std::string effectiveCharset(const std::string& storedCharset);
 
 }  // namespace velmo

@@ -9,6 +9,7 @@
 #include "text/text_files.h"
 #include "text/text_lines.h"
 #include "text/utf8.h"
+#include "webtext/page_charset.h"
 
 namespace velmo {
 namespace {
@@ -44,7 +45,10 @@ std::optional<std::string> readCustomTitle(const ProgramFolder& folder, const ch
 
 std::string effectiveCharset(const std::string& storedCharset) {
     const std::string_view trimmed = trimSpaces(storedCharset);
-    return utf8Length(trimmed) < 4 ? std::string("gb2312") : std::string(trimmed);
+    // A label no converter knows (a damaged file, a typing slip) would be declared in every page's head
+    // while the page is written in another set: the default serves instead.
+    if (utf8Length(trimmed) < 4 || !isPlainCharsetLabel(trimmed) || !charsetForLabel(trimmed)) return "gb2312";
+    return std::string(trimmed);
 }
 
 void LoadDecorationSettings(const ProgramFolder& folder, ConversionSettings& s) {

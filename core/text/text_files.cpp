@@ -63,16 +63,13 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 
 }  // namespace
 
-std::string fileNameAsText(std::string_view bytes) {
-    std::string text;
-    if (readsAsUtf8(bytes))
-        text = toValidUtf8(bytes);
-    else if (isValidCp936(bytes))
-        text = cp936ToUtf8(bytes);
-    else
-        text = windows1252ToUtf8(bytes);  // neither: a name from a Western system ("caf\xE9.txt")
-    return withoutControlCharacters(text);
+std::string shortTextAsUtf8(std::string_view bytes) {
+    if (readsAsUtf8(bytes)) return toValidUtf8(bytes);
+    if (isValidCp936(bytes)) return cp936ToUtf8(bytes);
+    return windows1252ToUtf8(bytes);  // neither: text from a Western system ("caf\xE9.txt")
 }
+
+std::string fileNameAsText(std::string_view bytes) { return withoutControlCharacters(shortTextAsUtf8(bytes)); }
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::DetectUtf8 && readsAsUtf8(bytes)) {

@@ -17,9 +17,12 @@ enum class TextEncoding {
 
 std::string decodeText(std::string_view bytes, TextEncoding encoding);
 
-// A file name (or path) as text, without control characters: its bytes read as UTF-8 or code page 936
-// as any outside text is (names from Chinese Windows archives are GBK bytes), and as Windows-1252 when
-// they are neither (names from Western systems).
+// A short text from outside (a file name, a command-line argument) as UTF-8: its bytes read as UTF-8 or
+// code page 936 as any outside text is (names from Chinese Windows archives are GBK bytes), and as
+// Windows-1252 when they are neither (names and terminals of Western systems).
+std::string shortTextAsUtf8(std::string_view bytes);
+
+// A file name (or path) as text: shortTextAsUtf8 without control characters.
 std::string fileNameAsText(std::string_view bytes);
 
 Result<std::string> readTextFile(std::string_view path, TextEncoding encoding);

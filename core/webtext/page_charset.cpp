@@ -46,6 +46,13 @@ std::optional<std::string> charsetForLabel(std::string_view label) {
     return std::nullopt;
 }
 
+bool isPlainCharsetLabel(std::string_view label) {
+    return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == ':';
+    });
+}
+
 std::string declaredCharsetLabel(std::string_view head) {
     for (std::size_t at = findIgnoreCase(head, "<meta"); at != std::string::npos; at = findIgnoreCase(head, "<meta", at + 5)) {
         const std::size_t end = head.find('>', at);

@@ -14,6 +14,10 @@ namespace velmo {
 // latin-1 as windows-1252); nullopt for a label nothing here knows.
 std::optional<std::string> charsetForLabel(std::string_view label);
 
+// Whether the label is made of the characters character set names are made of (letters, digits and
+// "-", "_", ".", ":"), so it can stand in a page's head as it is.
+bool isPlainCharsetLabel(std::string_view label);
+
 // The label a page declares in a <meta> element among its first bytes; "" when there is none.
 std::string declaredCharsetLabel(std::string_view head);
 

@@ -40,6 +40,9 @@ TEST(DecorationSettings, MetaAndCharset) {
 
     const std::pair<const char*, const char*> charsets[] = {
         {"big5", "big5"}, {"utf-8", "utf-8"}, {"gb", "gb2312"}, {"", "gb2312"}, {"  gbk  ", "gb2312"},
+        {"windows-1252", "windows-1252"},
+        // What a damaged file or a slip brings never reaches a page's head.
+        {"zz\x01\xEF\xBF\xBD garbage!!", "gb2312"}, {"big5\" onload=\"x", "gb2312"}, {"nosuchcharset", "gb2312"},
     };
     for (const auto& [stored, effective] : charsets) EXPECT_EQ(effectiveCharset(stored), effective) << stored;
 }

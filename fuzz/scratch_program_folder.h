@@ -1,0 +1,47 @@
+#pragma once
+// A program folder of its own for a fuzz target: made once per process, its settings files written
+// anew for every input.
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paths/file_ops.h"
+#include "settings/program_folder.h"
+
+namespace velmo::fuzz {
+
+inline const ProgramFolder& scratchProgramFolder() {
+    static const ProgramFolder folder = [] {
+        std::string root = "/tmp/velmo-fuzz-home-XXXXXX";
+        if (!::mkdtemp(root.data())) ::abort();
+        for (const char* sub : {"cfg", "cvcfg", "res/ebook"}) (void)createFolders(root + "/" + sub);
+        return ProgramFolder(root);
+    }();
+    return folder;
+}
+
+// Writes the bytes as the settings file, or removes it when bytes is absent.
+inline void putSettingsFile(const ProgramFolder& folder, const char* relative, std::string_view bytes) {
+    const std::string path = folder.path(relative);
+    (void)setWriteProtected(path, false);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The input cut into pieces at a separator byte sequence, for targets that fill several files.
+inline std::vector<std::string_view> piecesOf(std::string_view data, std::size_t count) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const std::size_t cut = data.find("\n--\n");
+        if (cut == std::string_view::npos) break;
+        pieces.push_back(data.substr(0, cut));
+        data.remove_prefix(cut + 4);
+    }
+    pieces.push_back(data);
+    pieces.resize(count);
+    return pieces;
+}
+
+}  // namespace velmo::fuzz
