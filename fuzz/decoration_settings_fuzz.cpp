@@ -12,12 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmo;
-    const ProgramFolder& folder = fuzz::scratchProgramFolder();
-    const std::vector<std::string_view> pieces = fuzz::piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), 4);
-    fuzz::putSettingsFile(folder, settings_files::kMeta, pieces[0]);
-    fuzz::putSettingsFile(folder, settings_files::kLinkKeywords, pieces[1]);
-    fuzz::putSettingsFile(folder, settings_files::kLinkTargets, pieces[2]);
-    fuzz::putSettingsFile(folder, settings_files::kImageWindowTitle, pieces[3]);
+    const ProgramFolder& folder = fuzz::folderWithSettingsFiles(
+        data, size,
+        {settings_files::kMeta, settings_files::kLinkKeywords, settings_files::kLinkTargets, settings_files::kImageWindowTitle});
 
     ConversionSettings s;
     LoadDecorationSettings(folder, s);

@@ -9,10 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmo;
-    const ProgramFolder& folder = fuzz::scratchProgramFolder();
-    const std::vector<std::string_view> pieces = fuzz::piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), 2);
-    fuzz::putSettingsFile(folder, settings_files::kEbookTitle, pieces[0]);
-    fuzz::putSettingsFile(folder, settings_files::kLinksPerRow, pieces[1]);
+    const ProgramFolder& folder = fuzz::folderWithSettingsFiles(data, size, {settings_files::kEbookTitle, settings_files::kLinksPerRow});
 
     (void)readLinksPerRow(folder);
     const std::string title = readEbookTitle(folder);

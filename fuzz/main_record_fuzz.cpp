@@ -9,11 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmo;
-    const ProgramFolder& folder = fuzz::scratchProgramFolder();
-    const std::vector<std::string_view> pieces = fuzz::piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), 3);
-    fuzz::putSettingsFile(folder, settings_files::kMainRecord, pieces[0]);
-    fuzz::putSettingsFile(folder, settings_files::kEffectChoice, pieces[1]);
-    fuzz::putSettingsFile(folder, settings_files::kTopCode, pieces[2]);
+    const ProgramFolder& folder = fuzz::folderWithSettingsFiles(data, size, {settings_files::kMainRecord, settings_files::kEffectChoice, settings_files::kTopCode});
 
     const ConversionSettings first = LoadMainSettings(folder);
     if (!SaveMainSettings(first, folder).ok()) std::abort();

@@ -3,6 +3,7 @@
 // anew for every input.
 #include <stdlib.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ inline std::vector<std::string_view> piecesOf(std::string_view data, std::size_t
     pieces.push_back(data);
     pieces.resize(count);
     return pieces;
+}
+
+// The folder with the input cut into as many pieces as there are files, each written as one of them.
+inline const ProgramFolder& folderWithSettingsFiles(const std::uint8_t* data, std::size_t size,
+                                                    const std::vector<std::string>& files) {
+    const ProgramFolder& folder = scratchProgramFolder();
+    const std::vector<std::string_view> pieces = piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) putSettingsFile(folder, files[i].c_str(), pieces[i]);
+    return folder;
 }
 
 }  // namespace velmo::fuzz

@@ -9,10 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmo;
-    const ProgramFolder& folder = fuzz::scratchProgramFolder();
-    const std::vector<std::string_view> pieces = fuzz::piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), 2);
-    fuzz::putSettingsFile(folder, settings_files::suffixList(0).c_str(), pieces[0]);
-    fuzz::putSettingsFile(folder, settings_files::kWidthChoices, pieces[1]);
+    const ProgramFolder& folder = fuzz::folderWithSettingsFiles(data, size, {settings_files::suffixList(0), settings_files::kWidthChoices});
 
     (void)loadWidthChoices(folder);
     Result<std::vector<std::string>> first = LoadSuffixList(folder, 0);
