@@ -5,6 +5,7 @@
 
 #include "engine/conversion_request.h"
 #include "engine/result_folder.h"
+#include "engine/run_files.h"
 #include "handoff/mul2html.h"
 #include "handoff/office_ebook.h"
 #include "paths/file_ops.h"
@@ -63,12 +64,13 @@ int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const Con
     const std::string resultFolder = resultFolderOf(settings.SavePath);
     const std::string ending = settings.ConverType == kTypeWebPage ? ".txt" : ".htm";
     int missing = 0;
-    for (const std::string& file : files) {
-        const std::string output = resultFolder + GetBaseName(trimSpaces(file)).value_or(std::string()) + ending;
+    const RunFiles pages = helperPageNames(files);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string output = resultFolder + pages[i].base + ending;
         if (FileExists(output)) {
             std::cout << output << '\n';
         } else {
-            ctx.frontend.showMessage(MessageIcon::Exclamation, "没有转换成功: " + file);
+            ctx.frontend.showMessage(MessageIcon::Exclamation, "没有转换成功: " + files[i]);
             ++missing;
         }
     }

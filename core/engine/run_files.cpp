@@ -46,6 +46,13 @@ RunFiles makeRunFiles(const std::vector<std::string>& paths, std::vector<std::st
     return files;
 }
 
+RunFiles helperPageNames(const std::vector<std::string>& listed, std::vector<std::string>* renamed) {
+    std::vector<std::string> paths;
+    paths.reserve(listed.size());
+    for (const std::string& l : listed) paths.emplace_back(trimSpaces(l));
+    return makeRunFiles(paths, renamed);
+}
+
 std::string lastFourCharacters(const std::string& name) {
     const std::size_t chars = utf8Length(name);
     return name.substr(utf8Offset(name, chars > 4 ? chars - 4 : 0));

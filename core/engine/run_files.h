@@ -20,6 +20,10 @@ using RunFiles = std::vector<RunFile>;
 // " (3)" ... so no page is written over another; renamed lists "source -> page name" for each.
 RunFiles makeRunFiles(const std::vector<std::string>& paths, std::vector<std::string>* renamed = nullptr);
 
+// The page names a helper program gives the documents it is handed (listed paths, trimmed of spaces):
+// the same names a run gives, so two documents of one base name never share a page.
+RunFiles helperPageNames(const std::vector<std::string>& listed, std::vector<std::string>* renamed = nullptr);
+
 // The last four characters of the name (".jpg" for a .jpg file, "jpeg" without its dot for a .jpeg one).
 std::string lastFourCharacters(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include "ebook/make_chm.h"
 #include "ebook/style_files.h"
 #include "engine/conversion_request.h"
+#include "engine/run_files.h"
 #include "handoff/handoff_files.h"
 #include "helper_run.h"
 #include "office_conversion.h"
@@ -27,11 +28,6 @@ ApplicationTraits traitsOf(OfficeApplication application) {
         case OfficeApplication::PowerPoint: return {PPT2HTML, "res/gebook2.chk"};
     }
     return {DOC2HTML, "res/gebook.chk"};
-}
-
-// The page of a listed document: the base name of the trimmed line (empty when it has no ".").
-std::string pagePathFor(const std::string& resultFolder, const std::string& listed) {
-    return resultFolder + GetBaseName(trimSpaces(listed)).value_or(std::string()) + ".htm";
 }
 
 // Every file of the result folder becomes an entry. When the e-book is made, only it is kept; when the
@@ -65,7 +61,9 @@ int runOfficeHelper(OfficeApplication application, bool laterOfficeVersions) {
     ignoreFailure(createFolders(resultFolder));
 
     std::vector<PageJob> jobs;
-    for (const std::string& listed : job->documents) jobs.push_back({listed, pagePathFor(resultFolder, listed)});
+    // Each document's page takes the name a run would give it, so two of one base name keep two pages.
+    const RunFiles pages = helperPageNames(job->documents);
+    for (std::size_t i = 0; i < pages.size(); ++i) jobs.push_back({job->documents[i], resultFolder + pages[i].base + ".htm"});
     const std::string title = std::string("C") + (application == OfficeApplication::PowerPoint && !laterOfficeVersions ? ":" : ";") +
                               "\\WINDOWS\\SYSTEM\\QuibVelmo.EXE ";
     OfficeSuite office(officeSuiteOptionsFromEnvironment());

@@ -1,9 +1,10 @@
 // The web-page helpers: quibht and quibhtxp read pages by the first method (streamed, for large
-// files), quibhtsin by the second (parsed whole). Each listed page becomes base name + ".txt" in the
-// result folder below the save folder.
+// files), quibhtsin by the second (parsed whole). Each listed page becomes its page name (the base
+// name, made unique as a run makes it) + ".txt" in the result folder below the save folder.
 #include <iostream>
 
 #include "engine/conversion_request.h"
+#include "engine/run_files.h"
 #include "handoff/handoff_files.h"
 #include "helper_run.h"
 #include "paths/file_ops.h"
@@ -20,13 +21,16 @@ int main() {
     ignoreFailure(createFolders(resultFolder));
     const PageTextMethod method = VELMO_WEB_METHOD == 1 ? PageTextMethod::Streamed : PageTextMethod::Parsed;
     int failures = 0;
-    for (const std::string& listed : job->documents) {
-        const std::string textFile = resultFolder + GetBaseName(trimSpaces(listed)).value_or(std::string()) + ".txt";
-        if (Status s = writePageText(listed, textFile, method); !s) {
+    std::vector<std::string> renamed;
+    const RunFiles pages = helperPageNames(job->documents, &renamed);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string& listed = job->documents[i];
+        if (Status s = writePageText(listed, resultFolder + pages[i].base + ".txt", method); !s) {
             std::cerr << listed << ": " << s.error().message << '\n';
             ++failures;
         }
     }
+    for (const std::string& r : renamed) std::cerr << r << '\n';
     helper::openFolder(resultFolder);
     return failures == 0 ? 0 : 1;
 }

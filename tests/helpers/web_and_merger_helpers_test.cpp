@@ -29,6 +29,16 @@ TEST_F(Helpers, SavedPagesBecomeTextByEitherMethod) {
     }
 }
 
+// page.mht and page.htm would both give page.txt: the second gets a name of its own.
+TEST_F(Helpers, TwoPagesOfOneBaseNameKeepTwoTexts) {
+    const std::string mht = fixture("web/page.mht");
+    const std::string htm = dir.write("in/page.htm", "<title>second</title><p>the other page</p>");
+    const test::ProgramRun run = cli({"convert", "--type", "web", "--save", dir / "out", mht, htm});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, (dir / "out/VelmoResult/page.txt\n") + (dir / "out/VelmoResult/page (2).txt\n"));
+    EXPECT_EQ(TempFolder::readFile(dir / "out/VelmoResult/page (2).txt"), "second\r\n\r\nthe other page\r\n");
+}
+
 TEST_F(Helpers, TheMergerJoinsInOrderAndConvertsWithoutReplacingFiles) {
     const std::string word = fixture("office/sample.docx");
     const std::string text = dir.write("in/注记.txt", utf8ToCp936("第一行文字\r\n第二行\r\n"));
