@@ -1,7 +1,7 @@
 // velmo-cli ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR]
 //                 [--office2000] [--open] FILE...
 // velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...
-// velmo-cli decompile BOOK [DIR]
+// velmo-cli decompile [--yes] BOOK [DIR]
 #include <iostream>
 
 #include "batch_options.h"
@@ -81,22 +81,28 @@ int runMakeEbookCommand(CliContext& ctx) {
 }
 
 int runDecompileCommand(CliContext& ctx) {
-    Result<ParsedOptions> parsed = parseOptions(ctx.args, {}, {});
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, {}, {"--yes"});
     if (!parsed || parsed->operands.empty() || parsed->operands.size() > 2)
-        return printUsageError("用法: velmo-cli decompile BOOK [DIR]");
+        return printUsageError("用法: velmo-cli decompile [--yes] BOOK [DIR]");
+    ctx.frontend.setAssumeYes(parsed->has("--yes"));
     const std::string book = absolutePath(parsed->operands[0]);
     const std::string target = parsed->operands.size() > 1 ? absolutePath(parsed->operands[1]) : decompileTarget(book);
-    Result<DecompileReport> report = decompileEbook(book, target);
+    Result<DecompileReport> report = decompileEbook(book, target, ctx.frontend);
     if (!report) {
         ctx.frontend.showMessage(MessageIcon::Critical, report.error().message);
         return kExitFailed;
     }
     for (const std::string& name : report->refused)
         ctx.frontend.showMessage(MessageIcon::Exclamation, "拒绝写到目标文件夹之外: " + name);
-    for (const std::string& failure : report->failed) ctx.frontend.showMessage(MessageIcon::Exclamation, failure);
+    for (const DecompileProblem& damaged : report->damaged)
+        ctx.frontend.showMessage(MessageIcon::Exclamation,
+                                 "内容已损坏, 未写出: " + damaged.name + ": " + damaged.reason);
+    for (const DecompileProblem& failed : report->failed)
+        ctx.frontend.showMessage(MessageIcon::Exclamation, "写入失败: " + failed.name + ": " + failed.reason);
     std::cout << target << '\n';
     std::cerr << "已写出 " << report->written << " 个文件\n";
-    return report->refused.empty() && report->failed.empty() ? kExitOk : kExitFailed;
+    const bool whole = report->refused.empty() && report->damaged.empty() && report->failed.empty();
+    return whole ? kExitOk : kExitFailed;
 }
 
 }  // namespace velmo::cli

@@ -1,69 +1,93 @@
 #include "ebook/decompile.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
 
+#include "common/error.h"
+#include "frontend.h"
+#include "paths/confined_folder.h"
 #include "paths/file_ops.h"
 #include "platform/chm_reader.h"
 #include "text/cp936.h"
+#include "text/strings.h"
 #include "text/utf8.h"
 
 namespace velmo {
-namespace fs = std::filesystem;
 
 namespace {
 
-// The entry's place below the target, or an empty path when it would leave it.
-fs::path safeRelative(const std::string& name) {
+// The entry's folders and file name below the target, or nothing when the name may not be written.
+// Every name of a book starts at its root "/"; a name that still starts with a separator after it is
+// absolute, and empty parts further on are only doubled separators.
+std::optional<std::vector<std::string>> partsBelowTarget(const std::string& name) {
+    if (name.find('\0') != std::string::npos) return std::nullopt;
     const std::string decoded = isValidUtf8(name) ? name : cp936ToUtf8(name);
-    fs::path rel;
-    std::size_t start = 0;
-    while (start <= decoded.size()) {
-        std::size_t end = decoded.find_first_of("/\\", start);
-        if (end == std::string::npos) end = decoded.size();
-        const std::string part = decoded.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == ".." || part.find(':') != std::string::npos) return {};
-        rel /= part;
+    std::string_view rest = decoded;
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    if (rest.empty() || rest.front() == '/' || rest.front() == '\\') return std::nullopt;
+    std::vector<std::string> parts;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find_first_of("/\\"), rest.size());
+        const std::string_view part = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (part.empty()) continue;
+        if (part == "." || part == ".." || part.find(':') != std::string_view::npos) return std::nullopt;
+        parts.emplace_back(part);
     }
-    return rel;
+    if (parts.empty()) return std::nullopt;
+    return parts;
 }
 
 }  // namespace
 
 std::string decompileTarget(const std::string& book) {
-    const std::size_t chars = utf8Length(book);
-    return book.substr(0, utf8Offset(book, chars >= 4 ? chars - 4 : 0));
+    const std::size_t slash = book.rfind('/');
+    const std::string_view file = std::string_view(book).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (file.size() > 4 && equalsIgnoreCase(file.substr(file.size() - 4), ".chm"))
+        return book.substr(0, book.size() - 4);
+    return book + "_files";
 }
 
-Result<DecompileReport> decompileEbook(const std::string& book, const std::string& targetFolder) {
+Result<DecompileReport> decompileEbook(const std::string& book, const std::string& targetFolder, Frontend& frontend) {
     Result<ChmReader> reader = ChmReader::open(book);
     if (!reader) return reader.error();
     if (Status s = createFolders(targetFolder); !s) return s.error();
-    std::error_code ec;
-    const fs::path root = fs::canonical(targetFolder, ec);
-    if (ec) return Status(Error{ec.message(), ec.value()}).error();
+    Result<ConfinedFolder> target = ConfinedFolder::open(targetFolder);
+    if (!target) return target.error();
+    if (!target->isEmpty() &&
+        !frontend.confirm("文件夹 " + targetFolder + " 不是空的, 电子书的文件将写入其中并替换同名文件。继续吗?",
+                          MessageIcon::Question))
+        return makeError("未反编译: 目标文件夹不是空的: " + targetFolder);
+
+    // The compressed section decodes forwards; reading the entries in the order their data lies
+    // decodes it once instead of once per jump back.
+    std::vector<const ChmEntry*> order;
+    for (const ChmEntry& entry : reader->entries())
+        if (!entry.isFolder && !entry.isSystem) order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const ChmEntry* a, const ChmEntry* b) {
+        return a->section != b->section ? a->section < b->section : a->offset < b->offset;
+    });
 
     DecompileReport report;
-    for (const ChmEntry& entry : reader->entries()) {
-        if (entry.isFolder || entry.isSystem) continue;
-        const fs::path rel = safeRelative(entry.name);
-        if (rel.empty()) {
-            report.refused.push_back(entry.name);
+    for (const ChmEntry* entry : order) {
+        const std::optional<std::vector<std::string>> parts = partsBelowTarget(entry->name);
+        if (!parts) {
+            report.refused.push_back(entry->name);
             continue;
         }
-        const fs::path target = root / rel;
-        ignoreFailure(createFolders(target.parent_path().string()));
-        // A folder inside the target that is a link to somewhere else must not carry a file out.
-        const fs::path parent = fs::canonical(target.parent_path(), ec);
-        if (ec || parent.lexically_relative(root).string().rfind("..", 0) == 0) {
-            report.refused.push_back(entry.name);
+        Result<std::string> data = reader->read(*entry);
+        if (!data) {
+            report.damaged.push_back({entry->name, data.error().message});
             continue;
         }
-        Result<std::string> data = reader->read(entry.name);
-        Status written = data ? writeFileAtomic(target.string(), *data) : Status(data.error());
-        if (written) ++report.written;
-        else report.failed.push_back(entry.name + ": " + written.error().message);
+        Status written = target->writeFile(*parts, *data);
+        if (written)
+            ++report.written;
+        else if (written.error().code == ELOOP)
+            report.refused.push_back(entry->name);
+        else
+            report.failed.push_back({entry->name, written.error().message});
     }
     return report;
 }

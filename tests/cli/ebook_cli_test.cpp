@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/chm_reader.h"
+#include "support/chm_writer.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -32,6 +33,36 @@ TEST_F(EbookCli, BuildThenDecompile) {
     ASSERT_EQ(decompile.exitCode, 0) << decompile.err;
     EXPECT_EQ(decompile.out, dir_ / "out/VelmoResult\n");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/VelmoResult/a.htm"));
+}
+
+TEST_F(EbookCli, DecompileABookNotNamedChmIntoAFolderThatHoldsSomething) {
+    test::ChmBookPlan plan;
+    plan.entries = {{"/index.htm", "<p>i</p>"}};
+    const std::string book = dir_.write("in/book", test::writeChmBook(plan).bytes);
+    const test::ProgramRun first = cli({"decompile", book});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, dir_ / "in/book_files\n");
+    EXPECT_EQ(dir_.read("in/book_files/index.htm"), "<p>i</p>");
+
+    dir_.write("in/book_files/index.htm", "mine");
+    EXPECT_EQ(cli({"decompile", book}).exitCode, 1);  // no terminal to ask on: taken as no
+    EXPECT_EQ(dir_.read("in/book_files/index.htm"), "mine");
+    const test::ProgramRun allowed = cli({"decompile", "--yes", book});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_EQ(dir_.read("in/book_files/index.htm"), "<p>i</p>");
+}
+
+TEST_F(EbookCli, DecompileNamesTheDamagedPages) {
+    test::ChmBookPlan plan;
+    plan.entries = {{"/a.htm", std::string(test::ChmBook::kFrame, 'a')},
+                    {"/b.htm", std::string(test::ChmBook::kFrame, 'b')}};
+    std::string bytes = test::writeChmBook(plan).bytes;
+    bytes.resize(bytes.size() - 1000);
+    const test::ProgramRun run = cli({"decompile", dir_.write("cut.chm", bytes)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("内容已损坏, 未写出: /b.htm"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "cut/a.htm"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "cut/b.htm"));
 }
 
 TEST_F(EbookCli, MakeEbookFromPages) {

@@ -1,5 +1,5 @@
 #pragma once
-// Looking inside a compiled e-book with chmlib, as a reader program would.
+// Looking inside a compiled e-book, as a reader program would.
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-// E-books built with the real compiler and looked into with chmlib.
+// E-books built with the real compiler and looked into with the CHM reader.
 #include <gtest/gtest.h>
 
 #include <filesystem>
