@@ -9,6 +9,7 @@
 #include "paths/confined_folder.h"
 #include "paths/file_ops.h"
 #include "platform/chm_reader.h"
+#include "text/charset_guess.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/utf8.h"
@@ -22,7 +23,9 @@ namespace {
 // absolute, and empty parts further on are only doubled separators.
 std::optional<std::vector<std::string>> partsBelowTarget(const std::string& name) {
     if (name.find('\0') != std::string::npos) return std::nullopt;
-    const std::string decoded = isValidUtf8(name) ? name : cp936ToUtf8(name);
+    // Books store names in UTF-8 or, from older compilers, in code page 936; control characters never
+    // reach a file name.
+    const std::string decoded = withoutControlCharacters(readsAsUtf8(name) ? toValidUtf8(name) : cp936ToUtf8(name));
     std::string_view rest = decoded;
     if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
     if (rest.empty() || rest.front() == '/' || rest.front() == '\\') return std::nullopt;
