@@ -1,4 +1,5 @@
-// Piece names and size texts as a user's folder may hold them: one name per line.
+// Piece names, size texts and join scripts as a user's folder may hold them: one name per line, and
+// the whole input read as a script.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "text/strings.h"
+#include "toolbox/join_scripts.h"
 #include "toolbox/piece_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,8 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::sort(sorted.begin(), sorted.end());
         for (std::size_t i = 0; i < sorted.size(); ++i)
             if (sorted[i] != i) std::abort();  // a permutation of the list
-        (void)velmo::joinBatchLine("f", names);
-        (void)velmo::joinShellScript("f", names);
+        // Whatever the names, the scripts written for them read back as this set.
+        const std::optional<velmo::SplitRecord> record =
+            velmo::parseJoinShellScript(velmo::joinShellScript(names.front(), names, size));
+        if (!record || record->pieces != names.size() || record->totalBytes != size) std::abort();
+        const std::optional<std::uint64_t> count = velmo::parseJoinBatchText(velmo::joinBatchText("f", names));
+        if (count && *count != names.size()) std::abort();
     }
+    (void)velmo::parseJoinShellScript(text);
+    (void)velmo::parseJoinBatchText(text);
     return 0;
 }

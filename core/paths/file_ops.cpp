@@ -128,7 +128,9 @@ Status AtomicFileWriter::copyFrom(const FileReader& input, std::uint64_t offset,
         if (errno == EINTR) continue;
         // Not every file system pair can copy in the kernel; the plain loop below always works.
         if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) break;
-        return status_ = errorFromErrno(errno, input.path());
+        // A full disk or a size limit is the output's trouble; anything else names the input.
+        const bool outputFull = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+        return status_ = errorFromErrno(errno, outputFull ? std::string_view(target_) : input.path());
     }
     std::string buffer(left > 0 ? std::size_t{1} << 20 : 0, '\0');
     while (left > 0) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend.h"
+
 namespace velmo {
 
 struct FileFailure {
@@ -17,7 +19,7 @@ struct FileFailure {
 struct BatchReport {
     bool refused = false;              // the run did not start: a check of its settings failed (and was shown)
     bool cancelled = false;            // the user stopped the run; the files after that point were not touched
-    std::vector<std::string> outputs;  // what the run wrote, one entry per file processed completely
+    std::vector<std::string> outputs;  // what the run wrote, one entry per file whose output is complete
     int skipped = 0;                   // left out by a rule of the tool or by the user's answer
     std::vector<FileFailure> failures;
 
@@ -26,6 +28,15 @@ struct BatchReport {
 
 // The lead-in of the system's error messages; the error's description follows it directly.
 inline constexpr std::string_view kErrorLeadIn = "对不起,出错了.错误原因为:";
+
+// How a batch that did not fully succeed ends: that it was cancelled, and how many and which files
+// failed (the first ten by path). Empty when every file was written or skipped by a rule, the only
+// case in which a tool may close with its success text.
+std::string unfinishedSummary(const BatchReport& report);
+
+// Shows the summary as a warning when there is one. True when it did: the caller's success text must
+// not follow.
+bool showUnfinishedSummary(const BatchReport& report, Frontend& frontend);
 
 // The name of a file without its folder; a bare name is its own name.
 std::string fileNameOf(std::string_view path);

@@ -7,6 +7,7 @@
 #include "text/strings.h"
 #include "text/text_lines.h"
 #include "text/utf8.h"
+#include "toolbox/source_removal.h"
 
 namespace velmo {
 namespace {
@@ -49,11 +50,15 @@ Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection d
 }
 
 Status convertScriptFile(std::string_view source, std::string_view target, ScriptDirection direction) {
+    Result<SourceSnapshot> snapshot = takeSourceSnapshot(source);
+    if (!snapshot) return snapshot.error();
     Result<std::string> bytes = readFileBytes(source);
     if (!bytes) return bytes.error();
     Result<std::string> converted = convertScriptBytes(*bytes, direction);
     if (!converted) return converted.error();
     bytes = std::string();  // a large file need not be held twice while the result is written
+    // Converting in place must not write over what was added to the file while it was converted.
+    if (isSameFile(source, target)) return replaceSourceIfUnchanged(*snapshot, *converted);
     return writeFileAtomic(target, *converted);
 }
 
@@ -77,6 +82,7 @@ BatchReport runScriptBatch(const ScriptBatch& batch, Frontend& frontend) {
         else
             report.outputs.push_back(target);
     }
+    showUnfinishedSummary(report, frontend);
     return report;
 }
 

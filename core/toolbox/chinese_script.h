@@ -23,6 +23,7 @@ Result<std::string> ToSimplified(std::string_view text);
 // byte pair, so nothing else of the file changes; a UTF-8 file (by its content) stays UTF-8.
 Result<std::string> convertScriptBytes(std::string_view bytes, ScriptDirection direction);
 
+// A target that is the source itself is replaced only if the source did not change meanwhile.
 Status convertScriptFile(std::string_view source, std::string_view target, ScriptDirection direction);
 
 struct ScriptBatch {
@@ -31,8 +32,9 @@ struct ScriptBatch {
     std::optional<ScriptDirection> direction;  // none chosen: nothing is converted
 };
 
-// Converts every file; as in the window, a file that fails is left out without a message (the report
-// names it) and no message closes the run. Showing the save folder afterwards is the front end's.
+// Converts every file; a file that fails is left out and the run goes on. A run in which every file
+// was converted closes without a message (showing the save folder afterwards is the front end's); one
+// with failures closes with a summary naming them, so a failure never passes for success.
 BatchReport runScriptBatch(const ScriptBatch& batch, Frontend& frontend);
 
 }  // namespace velmo

@@ -34,25 +34,26 @@ private:
         return FileResult::Failed;
     }
 
-    FileResult finish(const std::string& source, const std::string& output, BatchReport& report) {
+    FileResult finish(const SourceSnapshot& source, const std::string& output, BatchReport& report) {
         report.outputs.push_back(output);
-        if (!batch_.keepSource) {
-            if (Status s = removeSourceAfter(source, {output}); !s) return fail(source, s.error(), report);
-        }
+        if (!batch_.keepSource && !removeSourceAfter(source, {output}, frontend_, report)) return FileResult::Failed;
         return FileResult::Written;
     }
 
     FileResult encrypt(const std::string& source, BatchReport& report) {
         if (source.ends_with("qrz")) return FileResult::Skipped;
+        // Taken before the source is read: it is deleted later only if it is still in this state.
+        Result<SourceSnapshot> snapshot = takeSourceSnapshot(source);
+        if (!snapshot) return fail(source, snapshot.error(), report);
         const std::string output = pathJoin(batch_.saveFolder, fileNameOf(source) + std::string(kEncryptedSuffix));
         if (batch_.format == EncryptFormat::Legacy) {
             if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_);
                 o != EncodeOutcome::Done)
                 return notWritten(source, o, report);
             // The scrambled copy has the source's length exactly; anything else means it is not whole.
-            if (!batch_.keepSource && FileReader(output).size() != FileReader(source).size())
+            if (!batch_.keepSource && FileReader(output).size() != snapshot->size)
                 return fail(source, makeError("加密后的文件不完整: " + output), report);
-            return finish(source, output, report);
+            return finish(*snapshot, output, report);
         }
         if (!confirmEncodeTargets(source, password_, output, frontend_))
             return notWritten(source, EncodeOutcome::Declined, report);
@@ -60,7 +61,7 @@ private:
         if (!batch_.keepSource) {
             if (Status s = sealer_.verify(output); !s) return fail(source, s.error(), report);
         }
-        return finish(source, output, report);
+        return finish(*snapshot, output, report);
     }
 
     FileResult decrypt(const std::string& source, BatchReport& report) {
@@ -68,6 +69,8 @@ private:
         const std::size_t chars = utf8Length(name);
         if (chars <= kEncryptedSuffix.size())
             return fail(source, makeError("文件名太短,无法得出解密后的文件名: " + source), report);
+        Result<SourceSnapshot> snapshot = takeSourceSnapshot(source);
+        if (!snapshot) return fail(source, snapshot.error(), report);
         const std::string output = pathJoin(batch_.saveFolder, name.substr(0, utf8Offset(name, chars - kEncryptedSuffix.size())));
         if (!isSealedFile(source)) {
             if (const EncodeOutcome o = EncodeFile(source, password_, output, true, frontend_);
@@ -80,7 +83,7 @@ private:
             return notWritten(source, EncodeOutcome::Declined, report);
         // Decrypting authenticates every chunk up to the final tag, which is the check.
         if (Status s = sealer_.unseal(source, output); !s) return fail(source, s.error(), report);
-        return finish(source, output, report);
+        return finish(*snapshot, output, report);
     }
 
     // The reason has been shown already. Declining to replace an existing output skips the file; a
@@ -133,11 +136,14 @@ BatchReport runEncryptBatch(const EncryptBatch& batch, Frontend& frontend) {
                 break;
         }
     }
-    frontend.setWaitCaption("祝贺你,处理完毕！");
     if (legacyKept)
         frontend.showMessage(MessageIcon::Information,
                              "旧格式的加密文件不带校验,无法确认密码是否正确,所以保留了这些原文件.\r\n"
                              "请检查解密结果无误后再手工删除.");
+    if (showUnfinishedSummary(report, frontend))
+        frontend.setWaitCaption("处理结束,有文件未能处理！");
+    else
+        frontend.setWaitCaption("祝贺你,处理完毕！");
     return report;
 }
 

@@ -32,8 +32,10 @@ struct EncryptBatch {
 // The batch with the window's messages and wait captions. A file is encrypted into
 // saveFolder/<name>.qrz (names already ending in "qrz" are skipped) and decrypted into
 // saveFolder/<name less its last 4 characters>. Without keepSource a source is deleted only when its
-// output is on the disk and has been read back and checked; a legacy-format file cannot be checked
-// (it carries no check value), so it is kept, and the user is told so once.
+// output is on the disk and has been read back and checked, and only while it is still the file that
+// was read (source_removal); a legacy-format file cannot be checked (it carries no check value), so
+// it is kept, and the user is told so once. The closing caption "祝贺你,处理完毕！" only follows a
+// batch that fully succeeded; any other ends with a summary of what failed.
 BatchReport runEncryptBatch(const EncryptBatch& batch, Frontend& frontend);
 
 }  // namespace velmo

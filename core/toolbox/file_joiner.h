@@ -24,8 +24,10 @@ struct JoinBatch {
 };
 
 // The join with the window's messages. Before anything is written the pieces must belong to one
-// file, run from 1 to their last number without a gap, and have the sizes one split gives (all
-// equal but the last, which is not larger); otherwise the reason is shown and nothing is written.
+// file, run from 1 to their last number without a gap, have the sizes one split gives (all equal but
+// the last, which is not larger), and be as many, and together as large, as the split's join scripts
+// beside them record; otherwise the reason is shown and nothing is written. Without those scripts a
+// set cannot be known to be whole, so it is refused too.
 BatchReport runJoinBatch(const JoinBatch& batch, Frontend& frontend);
 
 }  // namespace velmo

@@ -3,34 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/error.h"
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "text/strings.h"
-#include "text/text_files.h"
 #include "toolbox/piece_names.h"
+#include "toolbox/piece_set_writer.h"
 #include "toolbox/source_removal.h"
 
 namespace velmo {
 namespace {
-
-Status makeExecutable(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::perms current = fs::status(path, ec).permissions();
-    fs::perms add = fs::perms::none;
-    if ((current & fs::perms::owner_read) != fs::perms::none) add |= fs::perms::owner_exec;
-    if ((current & fs::perms::group_read) != fs::perms::none) add |= fs::perms::group_exec;
-    if ((current & fs::perms::others_read) != fs::perms::none) add |= fs::perms::others_exec;
-    if (!ec) fs::permissions(path, add, fs::perm_options::add, ec);
-    if (ec) return Error{ec.message(), ec.value()};
-    return {};
-}
-
-Status writePiece(FileReader& input, std::uint64_t offset, std::uint64_t length, const std::string& path) {
-    AtomicFileWriter out(path);
-    if (Status s = out.copyFrom(input, offset, length); !s) return s;
-    return out.commit();
-}
 
 void reportFailure(BatchReport& report, Frontend& frontend, const std::string& source, const Error& error) {
     const std::string message = std::string(kErrorLeadIn) + error.message;
@@ -41,29 +23,15 @@ void reportFailure(BatchReport& report, Frontend& frontend, const std::string& s
 }  // namespace
 
 Result<std::vector<std::string>> splitFile(FileReader& input, std::uint64_t pieceBytes, std::string_view pieceFolder,
-                                           std::string_view fileName) {
-    std::vector<std::string> names;
-    std::vector<std::string> paths;
+                                           std::string_view fileName, const std::function<bool()>& keepGoing) {
+    PieceSetWriter set(pieceFolder, fileName);
+    if (!set.status()) return set.status().error();
     const std::uint64_t length = input.size();
-    for (std::uint64_t offset = 0, number = 1; offset < length; offset += pieceBytes, ++number) {
-        names.push_back(pieceFileName(fileName, number));
-        paths.push_back(pathJoin(pieceFolder, names.back()));
-        const std::uint64_t pieceLength = std::min(pieceBytes, length - offset);
-        if (Status s = writePiece(input, offset, pieceLength, paths.back()); !s) return s.error();
+    for (std::uint64_t offset = 0; offset < length; offset += pieceBytes) {
+        if (!keepGoing()) return makeError("已取消");
+        if (Status s = set.addPiece(input, offset, std::min(pieceBytes, length - offset)); !s) return s.error();
     }
-    if (Status s =
-            WriteTextFile(pathJoin(pieceFolder, std::string(fileName) + "Join.bat"), joinBatchLine(fileName, names));
-        !s)
-        return s.error();
-    const std::string script = pathJoin(pieceFolder, std::string(fileName) + "Join.sh");
-    if (Status s = writeFileAtomic(script, joinShellScript(fileName, names)); !s) return s.error();
-    if (Status s = makeExecutable(script); !s) return s.error();
-    for (std::uint64_t number = names.size() + 1;; ++number) {
-        const std::string stale = pathJoin(pieceFolder, pieceFileName(fileName, number));
-        if (!FileExists(stale)) break;
-        if (Status s = removeFileIfExists(stale); !s) return s.error();
-    }
-    return paths;
+    return set.commit(length);
 }
 
 BatchReport runSplitBatch(const SplitBatch& batch, Frontend& frontend) {
@@ -93,14 +61,20 @@ BatchReport runSplitBatch(const SplitBatch& batch, Frontend& frontend) {
             ++report.skipped;
             continue;
         }
-        const std::string name = fileNameOf(source);
-        const std::string pieceFolder = pathJoin(saveFolder, name);
-        ignoreFailure(createFolders(pieceFolder));  // an existing folder is fine; a real failure shows below
+        // The state the source is read in; it is deleted later only if it is still in that state.
+        Result<SourceSnapshot> snapshot = takeSourceSnapshot(source);
+        if (!snapshot) {
+            reportFailure(report, frontend, source, snapshot.error());
+            continue;
+        }
         FileReader input(source);
         if (!input.status()) {
             reportFailure(report, frontend, source, input.status().error());
             continue;
         }
+        const std::string name = fileNameOf(source);
+        const std::string pieceFolder = pathJoin(saveFolder, name);
+        ignoreFailure(createFolders(pieceFolder));  // an existing folder is fine; a real failure shows below
         if (input.size() < size.bytes) {
             frontend.showMessage(MessageIcon::Information, "你的设置: " + formatKilobytes(size.bytes) +
                                                                "K 相对于文件： \r\n\r\n" + source +
@@ -108,20 +82,24 @@ BatchReport runSplitBatch(const SplitBatch& batch, Frontend& frontend) {
             ++report.skipped;
             continue;
         }
-        Result<std::vector<std::string>> pieces = splitFile(input, size.bytes, pieceFolder, name);
+        bool cancelled = false;
+        auto keepGoing = [&] {
+            cancelled = !frontend.keepResponsive();
+            return !cancelled;
+        };
+        Result<std::vector<std::string>> pieces = splitFile(input, size.bytes, pieceFolder, name, keepGoing);
+        if (cancelled) {
+            report.cancelled = true;
+            break;
+        }
         if (!pieces) {
             reportFailure(report, frontend, source, pieces.error());
             continue;
         }
-        if (!batch.keepSource) {
-            if (Status s = removeSourceAfter(source, *pieces); !s) {
-                reportFailure(report, frontend, source, s.error());
-                continue;
-            }
-        }
         report.outputs.push_back(pieceFolder);
+        if (!batch.keepSource && !removeSourceAfter(*snapshot, *pieces, frontend, report) && report.cancelled) break;
     }
-    frontend.setWaitCaption("处理完毕!");
+    if (!showUnfinishedSummary(report, frontend)) frontend.setWaitCaption("处理完毕!");
     return report;
 }
 

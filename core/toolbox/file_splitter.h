@@ -3,6 +3,7 @@
 // two scripts beside them that join the pieces again without this program.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,12 @@
 
 namespace velmo {
 
-// Writes the pieces of the input (at least one piece long) into pieceFolder, each piece streamed
-// and landing whole or not at all, then N + "Join.bat" and N + "Join.sh". Pieces of an earlier,
-// coarser split of the same name that lie beyond the new last piece are removed, so the folder
-// holds exactly one complete set. Returns the pieces' paths in order.
+// Writes the pieces of the input (at least one piece long) into pieceFolder, then N + "Join.bat" and
+// N + "Join.sh", as one set (PieceSetWriter): it replaces an earlier split of the same name whole, or
+// nothing changes. keepGoing is asked before each piece; false ends the split as a failure that
+// leaves nothing. Returns the pieces' paths in order.
 Result<std::vector<std::string>> splitFile(FileReader& input, std::uint64_t pieceBytes, std::string_view pieceFolder,
-                                           std::string_view fileName);
+                                           std::string_view fileName, const std::function<bool()>& keepGoing);
 
 struct SplitBatch {
     std::vector<std::string> sources;  // full paths of the selected files, in list order
@@ -29,7 +30,9 @@ struct SplitBatch {
 };
 
 // The split with the window's messages and wait captions. A source is deleted (keepSource off) only
-// once all its pieces and scripts are on the disk. Sources whose path ends in "whb" are skipped.
+// once all its pieces and scripts are on the disk, and only when it is still the file that was read
+// (source_removal). Sources whose path ends in "whb" are skipped. The closing caption "处理完毕!" only
+// follows a batch that fully succeeded; any other ends with a summary of what failed.
 BatchReport runSplitBatch(const SplitBatch& batch, Frontend& frontend);
 
 }  // namespace velmo

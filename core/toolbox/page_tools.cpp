@@ -18,17 +18,30 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 using Transform = std::function<std::string(std::string_view)>;
 
-Status processPage(std::string_view source, std::string_view target, const Transform& transform, bool keepSource,
-                   bool backup) {
+// Writes the processed source into target and returns the state the source was read in. A target
+// that is the source itself is replaced only if the source did not change while it was processed.
+Result<SourceSnapshot> processPage(std::string_view source, std::string_view target, const Transform& transform,
+                                   bool backup) {
+    Result<SourceSnapshot> snapshot = takeSourceSnapshot(source);
+    if (!snapshot) return snapshot.error();
     Result<std::string> bytes = readFileBytes(source);
     if (!bytes) return bytes.error();
     const std::string processed = transform(*bytes);
     // The backup comes first so that it holds the unprocessed file even when the target is the source.
     if (backup) {
-        if (Status s = copyFileReplacing(source, std::string(source) + ".BAK"); !s) return s;
+        if (Status s = copyFileReplacing(source, std::string(source) + ".BAK"); !s) return s.error();
     }
-    if (Status s = writeFileAtomic(target, processed); !s) return s;
-    if (!keepSource) return removeSourceAfter(source, {std::string(target)});
+    const Status written = isSameFile(source, target) ? replaceSourceIfUnchanged(*snapshot, processed)
+                                                      : writeFileAtomic(target, processed);
+    if (!written) return written.error();
+    return snapshot;
+}
+
+Status processPageFile(std::string_view source, std::string_view target, const Transform& transform, bool keepSource,
+                       bool backup) {
+    Result<SourceSnapshot> snapshot = processPage(source, target, transform, backup);
+    if (!snapshot) return snapshot.error();
+    if (!keepSource) return removeSource(*snapshot, {std::string(target)});
     return {};
 }
 
@@ -43,18 +56,20 @@ BatchReport runPageBatch(const PageBatch& batch, const Transform& transform, Fro
     for (const std::string& source : batch.sources) {
         if (!frontend.keepResponsive()) {
             report.cancelled = true;
-            return report;
+            break;
         }
         const std::string target = pathJoin(batch.saveFolder, fileNameOf(source));
-        if (Status s = processPage(source, target, transform, batch.keepSource, batch.backup); !s) {
-            const std::string message = "对不起,处理失败！原因为:" + s.error().message;
+        Result<SourceSnapshot> snapshot = processPage(source, target, transform, batch.backup);
+        if (!snapshot) {
+            const std::string message = "对不起,处理失败！原因为:" + snapshot.error().message;
             frontend.showMessage(MessageIcon::Critical, message);
             report.failures.push_back({source, message, true});
-        } else {
-            report.outputs.push_back(target);
+            continue;
         }
+        report.outputs.push_back(target);
+        if (!batch.keepSource && !removeSourceAfter(*snapshot, {target}, frontend, report) && report.cancelled) break;
     }
-    frontend.showMessage(MessageIcon::Information, "祝贺你，处理完毕！");
+    if (!showUnfinishedSummary(report, frontend)) frontend.showMessage(MessageIcon::Information, "祝贺你，处理完毕！");
     return report;
 }
 
@@ -86,12 +101,12 @@ std::string replaceInPageBytes(std::string_view bytes, std::string_view search, 
 }
 
 Status SqueezeFile(std::string_view source, std::string_view target, bool keepSource, bool backup) {
-    return processPage(source, target, squeezePageBytes, keepSource, backup);
+    return processPageFile(source, target, squeezePageBytes, keepSource, backup);
 }
 
 Status ReplaceInFile(std::string_view source, std::string_view target, std::string_view search,
                      std::string_view replacement, bool keepSource, bool backup) {
-    return processPage(
+    return processPageFile(
         source, target, [&](std::string_view bytes) { return replaceInPageBytes(bytes, search, replacement); },
         keepSource, backup);
 }

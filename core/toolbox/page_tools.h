@@ -23,8 +23,9 @@ std::string squeezePageBytes(std::string_view bytes);
 std::string replaceInPageBytes(std::string_view bytes, std::string_view search, std::string_view replacement);
 
 // Processes one file into target. With backup the unprocessed source is first copied to
-// source + ".BAK"; without keepSource the source is deleted once the target is on the disk. A
-// target that is the source itself is replaced and kept. The first failure ends the file untouched.
+// source + ".BAK"; without keepSource the source is deleted once the target is on the disk, if it
+// did not change meanwhile (source_removal). A target that is the source itself is replaced, if the
+// source did not change meanwhile, and kept. The first failure ends the file untouched.
 Status SqueezeFile(std::string_view source, std::string_view target, bool keepSource, bool backup);
 Status ReplaceInFile(std::string_view source, std::string_view target, std::string_view search,
                      std::string_view replacement, bool keepSource, bool backup);
@@ -37,7 +38,8 @@ struct PageBatch {
 };
 
 // Runs the batch with the window's messages: a warning for a missing save folder, one error per file
-// that fails, and the closing message. An empty list does nothing.
+// that fails, and the closing message "祝贺你，处理完毕！" when every file was processed, else a
+// summary of what failed. An empty list does nothing.
 BatchReport runSqueezeBatch(const PageBatch& batch, Frontend& frontend);
 BatchReport runReplaceBatch(const PageBatch& batch, std::string_view search, std::string_view replacement,
                             Frontend& frontend);

@@ -14,22 +14,9 @@ namespace {
 
 constexpr std::size_t kMinDigits = 5;
 constexpr std::size_t kMaxDigits = 18;  // keeps the number inside 64 bits
-constexpr std::size_t kNamesPerCatLine = 500;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string shellQuoted(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out.append("'\\''");
-        else
-            out.push_back(c);
-    }
-    out.push_back('\'');
-    return out;
 }
 
 }  // namespace
@@ -104,6 +91,10 @@ bool IsTheSameFilePart(std::string_view name1, std::string_view name2) {
     return a && b && equalsIgnoreCase(a->fileName, b->fileName);
 }
 
+std::string missingPieceMessage(std::string_view fileName, std::uint64_t number) {
+    return "分割碎片不完整,缺少:\r\n\r\n" + pieceFileName(fileName, number) + "\r\n\r\n请找齐全部分割碎片后再合并！";
+}
+
 Result<std::vector<std::size_t>> orderPieces(const std::vector<std::string>& pieceNames) {
     if (pieceNames.empty()) return std::vector<std::size_t>{};
     const std::string& reference = pieceNames.front();
@@ -123,36 +114,10 @@ Result<std::vector<std::size_t>> orderPieces(const std::vector<std::string>& pie
             return makeError("列表中有两个同号的分割碎片:\r\n\r\n" + pieceNames[numbered[i].second] +
                              "\r\n\r\n请手工移走其中一个！");
         if (numbered[i].first > expected)
-            return makeError("分割碎片不完整,缺少:\r\n\r\n" +
-                             pieceFileName(parsePieceName(reference)->fileName, expected) +
-                             "\r\n\r\n请找齐全部分割碎片后再合并！");
+            return makeError(missingPieceMessage(parsePieceName(reference)->fileName, expected));
         ordered.push_back(numbered[i].second);
     }
     return ordered;
-}
-
-std::string joinBatchLine(std::string_view fileName, const std::vector<std::string>& pieceNames) {
-    std::string line = "copy/B ";
-    for (std::size_t i = 0; i < pieceNames.size(); ++i) {
-        if (i) line.push_back('+');
-        line.append("\"" + pieceNames[i] + "\"");
-    }
-    line.append(" \"").append(fileName).append("\"");
-    return line;
-}
-
-std::string joinShellScript(std::string_view fileName, const std::vector<std::string>& pieceNames) {
-    std::string script =
-        "#!/bin/sh\n# 把本文件夹中的分割碎片合并为 " + std::string(fileName) + "\nset -e\ncd \"$(dirname \"$0\")\"\n";
-    // Several cat lines keep each command line far below the system's limit, however many pieces.
-    for (std::size_t i = 0; i < pieceNames.size(); i += kNamesPerCatLine) {
-        script.append("cat --");
-        for (std::size_t j = i; j < std::min(pieceNames.size(), i + kNamesPerCatLine); ++j)
-            script.append(" ").append(shellQuoted(pieceNames[j]));
-        script.append(i == 0 ? " > " : " >> ");
-        script.append(shellQuoted(fileName) + "\n");
-    }
-    return script;
 }
 
 }  // namespace velmo

@@ -1,6 +1,6 @@
 #pragma once
-// The splitter's names and texts: the piece size typed by the user, the numbered piece names, the
-// join scripts written beside the pieces, and the order pieces are joined in.
+// The splitter's names: the piece size typed by the user, the numbered piece names, and the order
+// pieces are joined in.
 
 #include <cstdint>
 #include <optional>
@@ -40,16 +40,13 @@ std::optional<PieceName> parsePieceName(std::string_view pieceName);
 // True when both names are pieces of the same file (its name compared ignoring letter case).
 bool IsTheSameFilePart(std::string_view name1, std::string_view name2);
 
+// The message for a set that lacks the piece of that number.
+std::string missingPieceMessage(std::string_view fileName, std::uint64_t number);
+
 // The join order of the pieces (file names, no folders) as indices into the list: by piece number,
 // which name order gets wrong from piece 100000 on. Refused with the text to show when the names
 // belong to different files or are not piece names, or when a number from 1 up to the last one is
 // missing or appears twice.
 Result<std::vector<std::size_t>> orderPieces(const std::vector<std::string>& pieceNames);
-
-// The line of N + "Join.bat": copy/B "p1"+"p2"+... "N".
-std::string joinBatchLine(std::string_view fileName, const std::vector<std::string>& pieceNames);
-
-// N + "Join.sh": the same join with cat, runnable from any folder.
-std::string joinShellScript(std::string_view fileName, const std::vector<std::string>& pieceNames);
 
 }  // namespace velmo

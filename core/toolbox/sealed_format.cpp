@@ -16,11 +16,12 @@ static_assert(kSealedAuthenticatedSize + kSealedStreamHeaderSize == kSealedHeade
 constexpr std::uint8_t kArgon2id = 1;
 constexpr std::uint8_t kXChaCha20Poly1305Stream = 1;
 
-// Bounds for what a header may ask of the machine: libsodium's minimum up to four times its
-// "sensitive" work and its "sensitive" memory; chunks up to 16 MiB.
-constexpr std::uint32_t kMaxOpsLimit = 16;
-constexpr std::uint32_t kMaxMemLimitKiB = 1U << 20;
-constexpr std::uint32_t kMaxChunkSize = 16U << 20;
+// What a header may ask of the machine: at most twice what Velmo writes (2 passes over 64 MiB, 64 KiB
+// chunks). A header is read before anything authenticates it, so larger limits are refused before a
+// key is derived: otherwise any file could cost a gigabyte and many seconds just to be turned down.
+constexpr std::uint32_t kMaxOpsLimit = 2 * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr std::uint32_t kMaxMemLimitKiB = 2 * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+constexpr std::uint32_t kMaxChunkSize = 2 * (64U << 10);
 
 void putU32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -71,10 +72,11 @@ Result<SealedHeader> parseSealedHeader(std::string_view bytes) {
     const SealParameters& p = header.parameters;
     const bool known = static_cast<std::uint8_t>(bytes[8]) == kSealedVersion && bytes[9] == kArgon2id &&
                        bytes[10] == kXChaCha20Poly1305Stream && bytes[11] == 0;
-    const bool bounded = p.opsLimit >= crypto_pwhash_OPSLIMIT_MIN && p.opsLimit <= kMaxOpsLimit &&
-                         p.memLimitKiB >= crypto_pwhash_MEMLIMIT_MIN / 1024 && p.memLimitKiB <= kMaxMemLimitKiB &&
-                         p.chunkSize >= 1 && p.chunkSize <= kMaxChunkSize;
-    if (!known || !bounded) return makeError("加密文件已损坏(文件头不正确)");
+    const bool possible = p.opsLimit >= crypto_pwhash_OPSLIMIT_MIN &&
+                          p.memLimitKiB >= crypto_pwhash_MEMLIMIT_MIN / 1024 && p.chunkSize >= 1;
+    if (!known || !possible) return makeError("加密文件已损坏(文件头不正确)");
+    if (p.opsLimit > kMaxOpsLimit || p.memLimitKiB > kMaxMemLimitKiB || p.chunkSize > kMaxChunkSize)
+        return makeError("加密文件要求的密钥计算量或分块大小超出了本程序写入的范围(文件头不正确),拒绝解密");
     std::copy_n(bytes.begin() + 20, kSealedSaltSize, header.salt.begin());
     std::copy_n(bytes.begin() + kSealedAuthenticatedSize, kSealedStreamHeaderSize, header.streamHeader.begin());
     return header;

@@ -54,8 +54,9 @@ bool startsWithSealedMagic(std::string_view bytes);
 
 std::string encodeSealedHeader(const SealedHeader& header);
 
-// Refuses a header this version cannot read, and limits that would make decrypting take unbounded
-// memory or time, each with the reason to show.
+// Refuses a header this version cannot read, and limits above twice what Velmo writes (they would make
+// refusing a file cost memory and time before its password could even be checked), each with the
+// reason to show.
 Result<SealedHeader> parseSealedHeader(std::string_view bytes);
 
 }  // namespace velmo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/run_program.h"
@@ -14,8 +15,16 @@ namespace fs = std::filesystem;
 
 class ToolboxCli : public ::testing::Test {
 protected:
-    test::ProgramRun cli(const std::vector<std::string>& args, const std::string& input = {}) {
-        return test::runProgram(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home")}, input);
+    test::ProgramRun cli(const std::vector<std::string>& args, const std::string& input = {},
+                         test::RunLimits limits = {}) {
+        return test::runProgram(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home")}, input, limits);
+    }
+    static std::vector<std::string> entriesOf(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     TempFolder dir;
 };
@@ -63,6 +72,54 @@ TEST_F(ToolboxCli, SplitAndJoin) {
     EXPECT_EQ(cli({"split", "--save", dir / "pieces", source}).exitCode, 2);  // no --size
 }
 
+TEST_F(ToolboxCli, AFullDiskLeavesNoPiecesAndNoHalfJoinedFile) {
+    std::string data(200 * 1024, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + i / 977);
+    const std::string source = dir.write("src/big.bin", data);
+    const std::string folder = dir / "pieces/big.bin";
+    ASSERT_EQ(cli({"split", "--size", "50", "--save", dir / "pieces", source}).exitCode, 0);
+    const std::vector<std::string> earlier = entriesOf(folder);
+    ASSERT_EQ(earlier.size(), 6u);  // four pieces and the two scripts
+
+    // A write past the limit fails as on a full disk (EFBIG instead of ENOSPC), at the first piece or
+    // after every piece, at the scripts. Neither may cost the earlier set or the source.
+    struct Case {
+        std::string name, size;
+        long long limit;
+        std::string failedFile;
+    };
+    const Case cases[] = {
+        {"the first piece does not fit", "100", 64 * 1024, "big.bin.00001.whb"},
+        {"two hundred pieces fit, their scripts do not", "1", 3 * 1024, "big.binJoin.bat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ProgramRun run =
+            cli({"split", "--size", c.size, "--save", dir / "pieces", "--delete-source", source}, {}, {c.limit});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(c.failedFile + "\n"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("处理完毕!"), std::string::npos) << run.err;
+        EXPECT_EQ(dir.read("src/big.bin"), data);
+        EXPECT_EQ(entriesOf(folder), earlier);
+    }
+
+    std::vector<std::string> pieces;
+    for (const std::string& name : earlier)
+        if (name.ends_with(".whb")) pieces.push_back(folder + "/" + name);
+    test::ProgramRun run = cli({"join", "--save", dir / "joined", pieces[0], pieces[1], pieces[2], pieces[3]}, {},
+                               {64 * 1024});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.find("合并成功"), std::string::npos) << run.err;
+    EXPECT_TRUE(entriesOf(dir / "joined").empty());  // no half-joined file, no temporary one
+
+    run = cli({"join", "--save", dir / "joined", pieces[0], pieces[1], pieces[2], pieces[3]});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(dir.read("joined/big.bin"), data);
+    run = cli({"join", "--save", dir / "joined", pieces[0], pieces[1], pieces[2]});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("分割碎片不完整,缺少:\r\n\r\nbig.bin.00004.whb"), std::string::npos) << run.err;
+}
+
 TEST_F(ToolboxCli, EncryptAndDecryptWithThePasswordOnStandardInput) {
     const std::string source = dir.write("doc.txt", "机密 text");
     test::ProgramRun run = cli({"encrypt", "--save", dir / "enc", "--password-stdin", source}, "口令 pw\n");
@@ -70,6 +127,8 @@ TEST_F(ToolboxCli, EncryptAndDecryptWithThePasswordOnStandardInput) {
     run = cli({"decrypt", "--save", dir / "dec", "--password-stdin", dir / "enc/doc.txt.qrz"}, "wrong\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("密码错误"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("祝贺你"), std::string::npos) << run.err;  // a failed batch never closes as a success
+    EXPECT_NE(run.err.find("warning: 处理结束,但有 1 个文件未能处理:"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "dec/doc.txt"));
     run = cli({"decrypt", "--save", dir / "dec", "--password-stdin", dir / "enc/doc.txt.qrz"}, "口令 pw\r\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

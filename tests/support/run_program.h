@@ -3,7 +3,9 @@
 // collects its exit status and output.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,9 +31,17 @@ inline std::string slurp(int fd) {
     return data;
 }
 
+// How a run's child starts: posix_spawn, or fork and exec with a limit on the size of the files it may
+// write (the limit's signal ignored, so a write past it fails with EFBIG as on a full disk). The limit
+// holds for the files its output is collected in too: keep it above what the program prints.
+struct RunLimits {
+    long long fileSizeBytes = -1;  // -1: no limit
+};
+
 // env: "NAME=value" entries that are added to (or replace in) the test's own environment.
 inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {}, const std::string& input = {}) {
+                             const std::vector<std::string>& env = {}, const std::string& input = {},
+                             RunLimits limits = {}) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -56,19 +66,34 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     FILE* inFile = std::tmpfile();
     std::fputs(input.c_str(), inFile);
     std::rewind(inFile);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(inFile), 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(outFile), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(errFile), 2);
     ProgramRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    pid_t pid = -1;
+    if (limits.fileSizeBytes < 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fileno(inFile), 0);
+        posix_spawn_file_actions_adddup2(&actions, fileno(outFile), 1);
+        posix_spawn_file_actions_adddup2(&actions, fileno(errFile), 2);
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    } else {
+        const rlimit limit{static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
+        pid = ::fork();
+        if (pid == 0) {  // only async-signal-safe calls until exec
+            ::dup2(fileno(inFile), 0);
+            ::dup2(fileno(outFile), 1);
+            ::dup2(fileno(errFile), 2);
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    if (pid > 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::rewind(outFile);
     std::rewind(errFile);
     run.out = slurp(fileno(outFile));

@@ -51,7 +51,7 @@ TEST(ChineseScript, FilesKeepTheirEncodingAndGainTheClosingLineEnd) {
     for (const Case& c : cases) EXPECT_EQ(convertScriptBytes(c.in, c.direction).value(), c.out) << c.in;
 }
 
-TEST(ChineseScript, BatchLeavesOutFailuresSilently) {
+TEST(ChineseScript, BatchGoesOnPastFailuresAndClosesNamingThem) {
     TempFolder dir;
     const std::string text = dir.write("src/a.txt", utf8ToCp936("汉字"));
     RecordingFrontend fe;
@@ -60,8 +60,14 @@ TEST(ChineseScript, BatchLeavesOutFailuresSilently) {
     EXPECT_EQ(report.outputs, std::vector<std::string>{text});  // the source folder as save folder: replaced
     EXPECT_EQ(dir.read("src/a.txt"), utf8ToCp936("漢字\r\n\r\n"));
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_FALSE(report.failures[0].shown);
-    EXPECT_TRUE(fe.messages.empty());
+    EXPECT_FALSE(report.failures[0].shown);  // its reason is the command line's to print
+    EXPECT_EQ(fe.messages,
+              std::vector<std::string>{"处理结束,但有 1 个文件未能处理:\r\n\r\n" + (dir / "src/missing.txt")});
+
+    fe.clear();
+    report = runScriptBatch({{text}, dir / "src", ScriptDirection::ToTraditional}, fe);
+    EXPECT_TRUE(report.allWritten());
+    EXPECT_TRUE(fe.messages.empty());  // a run that fully succeeded closes without a message
 
     report = runScriptBatch({{text}, dir / "out", std::nullopt}, fe);
     EXPECT_TRUE(report.outputs.empty());

@@ -19,6 +19,15 @@ namespace fs = std::filesystem;
 // Cheap key derivation and small chunks, so small files span many chunks and tests stay fast.
 constexpr SealParameters kFast{1, 8, 1024};
 
+constexpr std::string_view kTooLarge = "加密文件要求的密钥计算量或分块大小超出了本程序写入的范围";
+
+// A sealed file's bytes with other Argon2 passes, memory (KiB) and chunk size in its header.
+std::string withLimits(std::string bytes, std::uint32_t passes, std::uint32_t memoryKiB, std::uint32_t chunk) {
+    for (const auto& [at, value] : {std::pair{12, passes}, {16, memoryKiB}, {36, chunk}})
+        for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
 std::string randomBytes(std::size_t size) {
     std::mt19937 gen(static_cast<unsigned>(size));
     std::string data(size, '\0');
@@ -94,7 +103,8 @@ TEST_F(Encryptor, WrongPasswordOrDamageWritesNothingAndKeepsTheSource) {
     newer[8] = 2;
 
     struct Case {
-        std::string name, bytes, password, reason;
+        std::string name, bytes, password;
+        std::string_view reason;
     };
     const Case cases[] = {
         {"wrong.qrz", good, "wrong", "密码错误,或者文件已损坏"},
@@ -109,13 +119,14 @@ TEST_F(Encryptor, WrongPasswordOrDamageWritesNothingAndKeepsTheSource) {
         {"tail.qrz", good + "x", "right", "加密文件已损坏"},
         {"short.qrz", good.substr(0, 30), "right", "加密文件不完整(已被截断)"},
         {"newer.qrz", newer, "right", "此文件由更新版本的程序加密"},
-        {"limits.qrz",
-         [&] {
-             std::string b = good;
-             b[19] = '\x7f';
-             return b;
-         }(),
-         "right", "加密文件已损坏(文件头不正确)"},
+        // Limits above twice what Velmo writes are refused before a key is derived; the largest a
+        // header can state would cost a gigabyte and many seconds. Up to the margin the key is
+        // derived, and the changed header then fails the check.
+        {"largest.qrz", withLimits(good, 0xffffffff, 0xffffffff, 0xffffffff), "right", kTooLarge},
+        {"passes.qrz", withLimits(good, 5, 8, 1024), "right", kTooLarge},
+        {"memory-limit.qrz", withLimits(good, 1, 131072 + 1, 1024), "right", kTooLarge},
+        {"chunk-limit.qrz", withLimits(good, 1, 8, 131072 + 1), "right", kTooLarge},
+        {"at-the-limits.qrz", withLimits(good, 4, 131072, 131072), "right", "密码错误,或者文件已损坏"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +134,10 @@ TEST_F(Encryptor, WrongPasswordOrDamageWritesNothingAndKeepsTheSource) {
         const std::string source = dir.write(c.name, c.bytes);
         const BatchReport report = run(CryptDirection::Decrypt, {source}, c.password, false);
         ASSERT_EQ(report.failures.size(), 1u);
-        ASSERT_EQ(fe.messages.size(), 1u);
-        EXPECT_EQ(fe.messages[0].rfind("对不起,出错了.错误原因为:" + c.reason, 0), 0u) << fe.messages[0];
+        ASSERT_EQ(fe.messages.size(), 2u);
+        EXPECT_EQ(fe.messages[0].rfind("对不起,出错了.错误原因为:" + std::string(c.reason), 0), 0u) << fe.messages[0];
+        EXPECT_EQ(fe.messages[1], "处理结束,但有 1 个文件未能处理:\r\n\r\n" + source);
+        EXPECT_EQ(fe.captions.back(), "处理结束,有文件未能处理！");
         EXPECT_FALSE(fs::exists(dir / ("out/" + c.name.substr(0, c.name.size() - 4))));
         EXPECT_EQ(dir.read(c.name), c.bytes);  // the source stays although keep-source is off
     }
@@ -148,10 +161,11 @@ TEST_F(Encryptor, LegacyFilesStillOpenAndAreKept) {
     EXPECT_FALSE(fs::exists(source));
 
     fe.clear();
-    const BatchReport report =
-        run(CryptDirection::Encrypt, {dir.write("c.txt", "x")}, "密码", true, EncryptFormat::Legacy);
+    const std::string c = dir.write("c.txt", "x");
+    const BatchReport report = run(CryptDirection::Encrypt, {c}, "密码", true, EncryptFormat::Legacy);
     EXPECT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(fe.messages, std::vector<std::string>{"对不起,出错了.错误原因为:溢出"});
+    EXPECT_EQ(fe.messages,
+              (std::vector<std::string>{"对不起,出错了.错误原因为:溢出", "处理结束,但有 1 个文件未能处理:\r\n\r\n" + c}));
 }
 
 TEST_F(Encryptor, NamesPasswordsAndQuestions) {

@@ -119,7 +119,7 @@ TEST(PageBatch, FailingFilesAreReportedAndNeverLoseTheSource) {
     EXPECT_EQ(fe.messages.at(0).rfind("对不起,处理失败！原因为:文件未找到", 0), 0u) << fe.messages.at(0);
     EXPECT_EQ(fe.icons.at(0), MessageIcon::Critical);
     EXPECT_EQ(dir.read("out/page.htm"), "y\r\n\r\n");
-    EXPECT_EQ(fe.messages.back(), "祝贺你，处理完毕！");
+    EXPECT_EQ(fe.messages.back(), "处理结束,但有 1 个文件未能处理:\r\n\r\n" + gone);  // never the success text
 
     // An output that cannot be written leaves the source in place although it was to be deleted.
     const std::string kept = dir.write("src/kept.htm", "keep me");

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "support/recording_frontend.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "toolbox/file_joiner.h"
 #include "toolbox/file_splitter.h"
+#include "toolbox/join_scripts.h"
 #include "toolbox/piece_names.h"
 
 namespace velmo {
@@ -22,6 +26,20 @@ std::string randomBytes(std::size_t size, unsigned seed = 7) {
     std::string data(size, '\0');
     for (char& c : data) c = static_cast<char>(gen());
     return data;
+}
+
+// Everything a folder holds, hidden entries included, by name.
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs a join script with sh from another folder, as a user would.
+test::ProgramRun runJoinScript(const std::string& script, const std::string& from) {
+    fs::create_directories(from);
+    return test::runProgram("/bin/sh", {"-c", "cd \"$1\" && exec sh \"$2\"", "sh", from, script});
 }
 
 std::vector<std::string> piecesIn(const std::string& folder) {
@@ -123,11 +141,58 @@ TEST(PieceNames, JoinOrderIsCompleteAndByNumber) {
     }
 }
 
-TEST(PieceNames, JoinScripts) {
-    const std::vector<std::string> names = {"a b.00001.whb", "a b.00002.whb", "a b.00003.whb"};
-    EXPECT_EQ(joinBatchLine("a b", names), R"(copy/B "a b.00001.whb"+"a b.00002.whb"+"a b.00003.whb" "a b")");
-    EXPECT_NE(joinShellScript("it's", {"it's.00001.whb"}).find(R"(cat -- 'it'\''s.00001.whb' > 'it'\''s')"),
-              std::string::npos);
+TEST(JoinScripts, BatchFileQuotesWhatCmdExpandsAndNeverTakesWhatItCannotQuote) {
+    struct Case {
+        std::string fileName;
+        std::string line;  // empty: the batch file only points to the shell script
+    };
+    const Case cases[] = {
+        {"a b", R"(copy/B "a b.00001.whb"+"a b.00002.whb" "a b")"},
+        {"100%.txt", R"(copy/B "100%%.txt.00001.whb"+"100%%.txt.00002.whb" "100%%.txt")"},
+        {"a&b|c<d>e^f", R"(copy/B "a&b|c<d>e^f.00001.whb"+"a&b|c<d>e^f.00002.whb" "a&b|c<d>e^f")"},
+        {"a\r\ndel *.*", ""},
+        {"say \"hi\" & del x", ""},
+        {"tab\there", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const std::vector<std::string> names = {pieceFileName(c.fileName, 1), pieceFileName(c.fileName, 2)};
+        const std::string text = joinBatchText(c.fileName, names);
+        if (!c.line.empty()) {
+            EXPECT_EQ(text, c.line);
+            EXPECT_EQ(parseJoinBatchText(text), 2u);
+            continue;
+        }
+        EXPECT_EQ(text.find(c.fileName), std::string::npos);
+        EXPECT_EQ(text.find("copy"), std::string::npos);
+        EXPECT_EQ(parseJoinBatchText(text), std::nullopt);
+    }
+}
+
+TEST(JoinScripts, TheRecordIsReadOnlyFromTheLinesBeforeAnyName) {
+    const std::vector<std::string> names = {"f.00001.whb", "f.00002.whb", "f.00003.whb"};
+    const std::optional<SplitRecord> written = parseJoinShellScript(joinShellScript("f", names, 2500));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->pieces, 3u);
+    EXPECT_EQ(written->totalBytes, 2500u);
+
+    // A name with a line break cannot pose as the record.
+    const std::string sneaky = "x\npieces=1\nsize=5\n";
+    const std::optional<SplitRecord> own = parseJoinShellScript(joinShellScript(sneaky, {pieceFileName(sneaky, 1), pieceFileName(sneaky, 2)}, 9));
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->pieces, 2u);
+    EXPECT_EQ(own->totalBytes, 9u);
+
+    const std::string refused[] = {
+        "#!/bin/sh\n# 把本文件夹中的分割碎片合并为 f\nset -e\ncat -- 'f.00001.whb' > 'f'\n",  // an earlier version's
+        "#!/bin/sh\ntarget='x\npieces=1\nsize=5\n'\n",
+        "#!/bin/sh\npieces=0\nsize=0\n",
+        "#!/bin/sh\npieces=3x\nsize=5\n",
+        "#!/bin/sh\npieces=3\n",
+    };
+    for (const std::string& text : refused) EXPECT_EQ(parseJoinShellScript(text), std::nullopt) << text;
+    EXPECT_EQ(parseJoinBatchText(R"(copy/B "a.00001.whb"+"a.00002.whb")"), std::nullopt);
+    EXPECT_EQ(parseJoinBatchText("echo hi"), std::nullopt);
 }
 
 class SplitJoin : public ::testing::Test {
@@ -183,7 +248,10 @@ TEST_F(SplitJoin, SplittingAgainLeavesExactlyTheNewSet) {
     const std::string source = dir.write("f", data);
     ASSERT_TRUE(split({source}, "1").allWritten());
     ASSERT_EQ(piecesIn(dir / "save/f").size(), 4u);
+    dir.write("save/f/.velmo-split-Ab3dE9/f.00001.whb", "what a killed split left");
     ASSERT_TRUE(split({source}, "3").allWritten());  // coarser: the old pieces 3 and 4 must go
+    EXPECT_EQ(entriesOf(dir / "save/f"),
+              (std::vector<std::string>{"f.00001.whb", "f.00002.whb", "fJoin.bat", "fJoin.sh"}));
     std::vector<std::string> pieces = piecesIn(dir / "save/f");
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(fs::file_size(pieces[0]), 3072u);
@@ -251,6 +319,115 @@ TEST_F(SplitJoin, JoinIntoTheSaveFolderOfTheSplitLandsBesideThePieces) {
     EXPECT_EQ(report.outputs, std::vector<std::string>{dir / "save/doc.pdf/doc.pdf"});
     EXPECT_EQ(dir.read("save/doc.pdf/doc.pdf"), data);
     EXPECT_EQ(fe.messages.back(), "合并成功,祝贺你!");
+}
+
+TEST_F(SplitJoin, NamesReachTheShellScriptOnlyQuoted) {
+    const std::string names[] = {
+        "a\n-x $(touch PWNED) `touch PWNED2`.bin",
+        "-n 'it''s'; touch PWNED.bin",
+        "$HOME & %PATH% \\ *.bin\n",
+    };
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(i);
+        const std::string data = randomBytes(2500, static_cast<unsigned>(i));
+        const std::string source = dir.write("src/" + names[i], data);
+        ASSERT_TRUE(split({source}, "1").allWritten());
+        const std::string folder = dir / ("save/" + names[i]);
+        const test::ProgramRun run = runJoinScript(folder + "/" + names[i] + "Join.sh", dir / "elsewhere");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(TempFolder::readFile(folder + "/" + names[i]), data);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().filename(), "PWNED");
+        EXPECT_NE(entry.path().filename(), "PWNED2");
+    }
+}
+
+TEST_F(SplitJoin, JoinChecksTheSetAgainstItsScripts) {
+    const std::string data = randomBytes(5 * 1024 + 500);
+    const std::string folder = dir / "save/f";
+    auto piece = [&](int n) { return folder + "/" + pieceFileName("f", static_cast<std::uint64_t>(n)); };
+    struct Case {
+        std::string name;
+        std::function<void()> change;
+        std::string messageStart;
+    };
+    const Case cases[] = {
+        {"the last pieces are missing",
+         [&] {
+             fs::remove(piece(5));
+             fs::remove(piece(6));
+         },
+         "分割碎片不完整,缺少:\r\n\r\nf.00005.whb"},
+        {"the scripts are missing",
+         [&] {
+             fs::remove(folder + "/fJoin.sh");
+             fs::remove(folder + "/fJoin.bat");
+         },
+         "找不到分割时写下的合并脚本 fJoin.sh 或 fJoin.bat"},
+        {"the last piece is cut short", [&] { fs::resize_file(piece(6), 100); }, "分割碎片与分割时记下的不符(应为 6 个碎片,共 5620 字节)"},
+        {"a piece more than the split made",
+         [&] {
+             fs::resize_file(piece(6), 1024);
+             dir.write("save/f/f.00007.whb", "x");
+         },
+         "分割碎片与分割时记下的不符"},
+        {"only the batch file of an earlier version, and a piece missing",
+         [&] {
+             fs::remove(folder + "/fJoin.sh");
+             fs::remove(piece(6));
+         },
+         "分割碎片不完整,缺少:\r\n\r\nf.00006.whb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        ASSERT_TRUE(split({dir.write("f", data)}, "1").allWritten());
+        c.change();
+        fe.clear();
+        const BatchReport report = join(piecesIn(folder), dir / "joined");
+        EXPECT_EQ(report.failures.size(), 1u);
+        ASSERT_EQ(fe.messages.size(), 1u);
+        EXPECT_EQ(fe.messages[0].rfind(c.messageStart, 0), 0u) << fe.messages[0];
+        EXPECT_FALSE(fs::exists(dir / "joined/f"));
+        if (fs::exists(folder + "/fJoin.sh")) {  // the script refuses the same sets, and leaves nothing either
+            const std::vector<std::string> before = entriesOf(folder);
+            EXPECT_NE(runJoinScript(folder + "/fJoin.sh", dir / "elsewhere").exitCode, 0);
+            EXPECT_EQ(entriesOf(folder), before);
+        }
+    }
+
+    // A whole set of an earlier version, which wrote no record into its shell script, still joins.
+    fs::remove_all(folder);
+    ASSERT_TRUE(split({dir.write("f", data)}, "1").allWritten());
+    fs::remove(folder + "/fJoin.sh");
+    fe.clear();
+    ASSERT_TRUE(join(piecesIn(folder), dir / "joined").allWritten());
+    EXPECT_EQ(dir.read("joined/f"), data);
+}
+
+TEST_F(SplitJoin, ACancelledSplitLeavesNothingAndKeepsTheEarlierSet) {
+    const std::string earlier = randomBytes(3000, 1);
+    const std::string source = dir.write("f", earlier);
+    ASSERT_TRUE(split({source}, "1").allWritten());
+    const std::vector<std::string> earlierSet = entriesOf(dir / "save/f");
+    ASSERT_EQ(earlierSet.size(), 5u);  // three pieces, two scripts
+
+    const std::string changed = randomBytes(6000, 2);
+    dir.write("f", changed);
+    int calls = 0;
+    fe.onResponsive = [&] { fe.cancelled = ++calls == 4; };  // before the third piece
+    fe.clear();
+    const BatchReport report = split({source}, "1", false);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(dir.read("f"), changed);
+    EXPECT_EQ(entriesOf(dir / "save/f"), earlierSet);  // no new piece, no staging folder
+    EXPECT_EQ(std::count(fe.captions.begin(), fe.captions.end(), "处理完毕!"), 0);
+
+    fe.cancelled = false;
+    fe.onResponsive = nullptr;
+    ASSERT_TRUE(join(piecesIn(dir / "save/f"), dir / "joined").allWritten());
+    EXPECT_EQ(dir.read("joined/f"), earlier);
 }
 
 }  // namespace
