@@ -33,7 +33,9 @@ void CliFrontend::cancelOnInterrupt(bool on) {
     struct sigaction action {};
     action.sa_handler = on ? onInterrupt : SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
+    // A helper runs in a session of its own, out of reach of the terminal's signals: a closed terminal
+    // or a plain kill must end it through the cancel as Ctrl-C does.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
     if (!on) interrupted = 0;
 }
 

@@ -21,8 +21,9 @@ public:
     // False once Ctrl-C was pressed while cancelOnInterrupt() is on.
     bool keepResponsive() override;
 
-    // While on, Ctrl-C cancels the work that asks keepResponsive (a wait for helper programs) instead of
-    // ending velmo-cli at once, so what the work started is ended with it.
+    // While on, Ctrl-C (or a termination or hang-up signal) cancels the work that asks keepResponsive (a
+    // wait for helper programs) instead of ending velmo-cli at once, so what the work started is ended
+    // with it.
     void cancelOnInterrupt(bool on);
 
     void setAssumeYes(bool yes) { assumeYes_ = yes; }

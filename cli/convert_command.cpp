@@ -5,7 +5,6 @@
 
 #include "batch_options.h"
 #include "cli_commands.h"
-#include "engine/result_folder.h"
 #include "engine/txt2html.h"
 #include "office_handoff.h"
 #include "paths/file_ops.h"
@@ -38,7 +37,7 @@ int runConvertCommand(CliContext& ctx) {
     const std::string place = args.value("--effect-place").value_or("HEAD");
     if (place != "HEAD" && place != "BODY") return printUsageError("--effect-place 必须是 HEAD 或 BODY");
 
-    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    ConversionSettings settings = LoadMainSettings(ctx.folder, ctx.frontend);
     settings.ConverType = *type;
     settings.EffectPlace = place;
     settings.RecognizeLinks = args.has("--recognize-links");
@@ -61,15 +60,14 @@ int runConvertCommand(CliContext& ctx) {
     if (settings.UseCss == 1 && !FileExists(settings.CssFile))
         ctx.frontend.showMessage(MessageIcon::Exclamation, "样式表不存在, 页面将没有 style.css: " + settings.CssFile);
 
-    ignoreFailure(prepareResultFolder(settings.SavePath));
     XdgDesktop xdg;
     NoDesktop none;
     Desktop& desktop = args.has("--open") ? static_cast<Desktop&>(xdg) : static_cast<Desktop&>(none);
     const RunReport report = Txt2Html(requestFromSettings(settings, ctx.folder, files), ctx.folder, ctx.frontend, desktop);
-    for (const std::string& skipped : report.skipped) ctx.frontend.showMessage(MessageIcon::Exclamation, "已跳过: " + skipped);
-    if (report.outcome != RunOutcome::Completed) return kExitFailed;
-    std::cout << report.indexPage << '\n';
-    return kExitOk;
+    // A run that passed over pages has an index page to show, but did not do what it was asked: the
+    // index page is printed and the exit status says so.
+    if (!report.indexPage.empty()) std::cout << report.indexPage << '\n';
+    return report.outcome == RunOutcome::Completed ? kExitOk : kExitFailed;
 }
 
 }  // namespace velmo::cli

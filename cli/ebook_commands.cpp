@@ -39,7 +39,7 @@ int runEbookCommand(CliContext& ctx) {
     if (!type) return printUsageError(std::string("--type 必须是 text, image, flash, web, word, excel 或 ppt\n") + kUsage);
     if (args.operands.empty()) return printUsageError(std::string("没有给出要处理的文件\n") + kUsage);
 
-    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    ConversionSettings settings = LoadMainSettings(ctx.folder, ctx.frontend);
     settings.ConverType = *type;
     if (const auto title = args.value("--title")) settings.EbookTitle = *title;
     if (const auto style = args.value("--style")) {
@@ -66,7 +66,7 @@ int runMakeEbookCommand(CliContext& ctx) {
     Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--save"}, {"--all-pages", "--open", "--quiet"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     if (parsed->operands.empty()) return printUsageError(std::string("没有给出网页\n") + kUsage);
-    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    ConversionSettings settings = LoadMainSettings(ctx.folder, ctx.frontend);
     if (const auto save = parsed->value("--save")) settings.SavePath = withTrailingSeparator(absolutePath(*save));
     ctx.frontend.setQuiet(parsed->has("--quiet"));
 

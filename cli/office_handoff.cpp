@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "engine/conversion_request.h"
-#include "engine/result_folder.h"
 #include "engine/run_files.h"
 #include "handoff/mul2html.h"
 #include "handoff/office_ebook.h"
@@ -55,7 +54,6 @@ std::string helperDirectory() {
 
 int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const ConversionSettings& settings,
                            const std::vector<std::string>& files) {
-    ignoreFailure(prepareResultFolder(settings.SavePath));
     InterruptCancels cancels(ctx.frontend);
     const Mul2htmlOutcome outcome = mul2html(ctx.folder, handOffOf(settings, files, generationOf(args)),
                                              HelperPlace{helperDirectory(), args.has("--open")}, ctx.frontend);
@@ -77,13 +75,15 @@ int runHandedOffConversion(CliContext& ctx, const ParsedOptions& args, const Con
     return missing == 0 ? kExitOk : kExitFailed;
 }
 
-std::function<Status(int)> officeEbookHandOff(CliContext& ctx, const ConversionSettings& settings,
-                                              const std::vector<std::string>& files, bool office2000, bool open) {
-    return [&ctx, settings, files, office2000, open](int converType) {
+std::function<Status(int, const SaveFolderClaim&)> officeEbookHandOff(CliContext& ctx,
+                                                                      const ConversionSettings& settings,
+                                                                      const std::vector<std::string>& files,
+                                                                      bool office2000, bool open) {
+    return [&ctx, settings, files, office2000, open](int converType, const SaveFolderClaim& claimed) {
         OfficeHandOff job = handOffOf(settings, files, office2000 ? std::optional<bool>(false) : std::nullopt);
         job.converType = converType;
         InterruptCancels cancels(ctx.frontend);
-        return handOffOfficeEbook(ctx.folder, job, HelperPlace{helperDirectory(), open}, ctx.frontend);
+        return handOffOfficeEbook(ctx.folder, job, HelperPlace{helperDirectory(), open}, ctx.frontend, claimed);
     };
 }
 

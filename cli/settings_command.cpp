@@ -10,7 +10,7 @@
 namespace velmo::cli {
 
 int runSettingsCommand(CliContext& ctx) {
-    ConversionSettings settings = LoadMainSettings(ctx.folder);
+    ConversionSettings settings = LoadMainSettings(ctx.folder, ctx.frontend);
     if (ctx.args.empty()) {
         for (const auto& [name, value] : describeSettings(settings)) std::cout << name << '=' << value << '\n';
         return kExitOk;

@@ -12,6 +12,7 @@
 #include "settings/main_settings.h"
 #include "text/strings.h"
 #include "text/text_lines.h"
+#include "text/utf8.h"
 
 namespace velmo::cli {
 namespace {
@@ -106,6 +107,8 @@ Setter mainRecordFlag(const char* name, int ConversionSettings::*field) {
 Setter libraryItem(const char* name, const char* libraryFolder, std::string ConversionSettings::*field) {
     return [=](const ProgramFolder& folder, ConversionSettings& s, std::string_view value) -> Status {
         if (Status ok = requireNoQuestionMark(name, value); !ok) return ok;
+        // The record is text; a name that is not would be stored as another that names nothing.
+        if (!isValidUtf8(value)) return badValue(name, "不是有效的 UTF-8 文字");
         if (!FileExists(pathJoin(folder.path(libraryFolder), value)))
             return badValue(name, std::string(libraryFolder) + " 中没有 \"" + std::string(value) + "\"");
         s.*field = std::string(value);

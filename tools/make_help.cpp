@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
         entries.push_back({GetPageTitle(to), name});
         links += ebookIndexLink(name, entries.back().title);
     }
-    ignoreFailure(writeProjectText(pathJoin(work, "0quibvelmo.htm"), ebookIndexPageText(links, ProjectWriter::MakeChm)));
-    WriteNoticePages(work, "Velmo 开发组", shortDateToday());
-    writeProjectFiles(work, entries, entries, "Velmo V1.3.4 帮助", output, ProjectWriter::MakeChm);
+    Status written =
+        writeProjectText(pathJoin(work, "0quibvelmo.htm"), ebookIndexPageText(links, ProjectWriter::MakeChm));
+    keepFirstFailure(written, WriteNoticePages(work, "Velmo 开发组", shortDateToday()));
+    keepFirstFailure(written,
+                     writeProjectFiles(work, entries, entries, "Velmo V1.3.4 帮助", output, ProjectWriter::MakeChm));
 
     ChmcmdCompiler compiler;
-    const Status compiled = compiler.compile(pathJoin(work, kProjectFileName));
+    const Status compiled = written.ok() ? compiler.compile(pathJoin(work, kProjectFileName)) : written;
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!compiled) {

@@ -50,6 +50,12 @@ private:
     bool failed_ = false;
 };
 
+// For a series of steps that all run whatever befalls one of them: keeps the first failure, whose cause
+// is the one worth telling (later ones often only follow from it).
+inline void keepFirstFailure(Status& first, const Status& next) {
+    if (first.ok() && !next.ok()) first = next;
+}
+
 // Where the system deliberately ignores a failure and goes on, the call site says so with this.
 inline void ignoreFailure(const Status&) {}
 template <class T>

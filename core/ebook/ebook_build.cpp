@@ -54,11 +54,12 @@ EbookReport buildFromWebPages(const ProgramFolder& folder, const ConversionSetti
     EbookReport report;
     report.book = s.SavePath + kCompiledBookName;
     frontend.setWaitCaption("正在生成,耗时较长,请耐心等候......");
-    SetEbookStyle(folder, trimSpaces(s.EbookStyle));
+    if (Status style = SetEbookStyle(folder, trimSpaces(s.EbookStyle)); !style)
+        return failed(frontend, report, style.error());
 
     std::random_device random;
     const std::string staging = folder.path("res/temp/ebook-" + std::to_string(random()));
-    ignoreFailure(createFolders(staging));
+    if (Status made = createFolders(staging); !made) return failed(frontend, report, made.error());
     PageList pages{staging, {}, {}};
     for (const std::string& file : files) {
         const fs::path source(file);
@@ -79,16 +80,22 @@ EbookReport buildFromWebPages(const ProgramFolder& folder, const ConversionSetti
 }
 
 EbookReport buildFromConversion(const ProgramFolder& folder, const ConversionSettings& s,
-                                const std::vector<std::string>& files, Frontend& frontend, EbookTools& tools) {
+                                const std::vector<std::string>& files, Frontend& frontend, EbookTools& tools,
+                                const SaveFolderClaim& claim) {
     EbookReport report;
     report.book = s.SavePath + kCompiledBookName;
     const std::string result = resultFolderOf(s.SavePath);
     frontend.setWaitCaption("正在进行初始化,请稍候......");
-    SetEbookStyle(folder, trimSpaces(s.EbookStyle));
+    if (Status style = SetEbookStyle(folder, trimSpaces(s.EbookStyle)); !style)
+        return failed(frontend, report, style.error());
 
-    ignoreFailure(prepareResultFolder(s.SavePath));
     NoDesktop noOpening;  // the marker makes the run skip its own opening anyway
-    const RunReport run = Txt2Html(requestFromSettings(s, folder, files), folder, frontend, noOpening);
+    const RunReport run = Txt2Html(requestFromSettings(s, folder, files), folder, frontend, noOpening, claim);
+    if (run.outcome == RunOutcome::Incomplete) {
+        // A book with pages missing would pass for the whole book; the pages written stay for the user.
+        report.keptPages = result;
+        return failed(frontend, report, makeError(run.skipped.front()));
+    }
     if (run.outcome != RunOutcome::Completed) {
         frontend.endWait();
         report.status = makeError("转换没有完成");
@@ -96,8 +103,8 @@ EbookReport buildFromConversion(const ProgramFolder& folder, const ConversionSet
     }
     frontend.setStatus(kDefaultStatusText, StatusTone::Normal);
     frontend.setWaitCaption("正在处理首页,请稍候......");
-    moveNoticePages(folder.path("res/temp"), result);
-    CopyStyleFiles(folder, result);
+    Status written = moveNoticePages(folder.path("res/temp"), result);
+    keepFirstFailure(written, CopyStyleFiles(folder, result));
 
     frontend.setWaitCaption("正在初步处理,请稍候......");
     std::vector<SitemapEntry> entries;
@@ -105,15 +112,16 @@ EbookReport buildFromConversion(const ProgramFolder& folder, const ConversionSet
         const std::string name = s.ConverType == kTypeText ? GetTextTitle(f.path) : f.base;
         entries.push_back({name, f.base + ".htm"});
     }
-    writeProjectFiles(result, entries, entries, readEbookTitle(folder), s.SavePath + kCompiledBookName,
-                      ProjectWriter::MainWindowBuild);
+    keepFirstFailure(written, writeProjectFiles(result, entries, entries, readEbookTitle(folder),
+                                                s.SavePath + kCompiledBookName, ProjectWriter::MainWindowBuild));
+    // The pages stay in either case, so the user keeps what was converted.
+    report.keptPages = result;
+    if (!written) return failed(frontend, report, written.error());
 
     frontend.setWaitCaption("正在生成,耗时较长,请耐心等候......");
-    if (Status compiled = tools.compiler.compile(result + kProjectFileName); !compiled) {
-        // The pages stay, so the user keeps what was converted.
-        report.keptPages = result;
+    if (Status compiled = tools.compiler.compile(result + kProjectFileName); !compiled)
         return failed(frontend, report, compiled.error());
-    }
+    report.keptPages.clear();
     removeFolderWithFiles(result);
     return finish(frontend, tools, report);
 }
@@ -124,19 +132,23 @@ EbookReport buildEbook(const ProgramFolder& folder, const ConversionSettings& s,
                        Frontend& frontend, EbookTools& tools) {
     EbookReport report;
     report.book = s.SavePath + kCompiledBookName;
-    ignoreFailure(createFolders(s.SavePath));
+    // The whole build holds the save folder: its result folder is emptied and filled and its book replaced.
+    const std::optional<SaveFolderClaim> claim = claimSaveFolder(s.SavePath, frontend);
+    if (!claim) {
+        report.status = makeError(std::string(kRunInProgressMessage));
+        return report;
+    }
     const std::string result = resultFolderOf(s.SavePath);
-    ignoreFailure(createFolders(result));
-
-    ignoreFailure(writeEbookTitle(folder, s.EbookTitle));
-    ignoreFailure(removeFolderFiles(result));
-    WriteNoticePages(result, s.AuthorLine, shortDateToday());
+    ignoreFailure(writeEbookTitle(folder, s.EbookTitle));  // an unwritten title leaves the last one's
+    ignoreFailure(prepareResultFolder(s.SavePath));  // a folder that cannot be emptied fails where the build writes
+    Status staged = WriteNoticePages(result, s.AuthorLine, shortDateToday());
     if (files.empty()) {
         report.status = makeError("没有选择文件");
         return report;
     }
+    keepFirstFailure(staged, moveNoticePages(result, folder.path("res/temp")));
+    if (!staged) return failed(frontend, report, staged.error());
     ignoreFailure(setEbookMarker(folder));
-    moveNoticePages(result, folder.path("res/temp"));
 
     switch (s.ConverType) {
         case kTypeWebPage: return buildFromWebPages(folder, s, files, frontend, tools);
@@ -146,14 +158,16 @@ EbookReport buildEbook(const ProgramFolder& folder, const ConversionSettings& s,
             // Only the flag file's existence counts for the helper; its line is filler and a number.
             const char* flag = s.ConverType == kTypeWord ? "res/gebook.chk" : s.ConverType == kTypeExcel ? "res/gebook3.chk" : "res/gebook2.chk";
             std::random_device random;
-            ignoreFailure(WriteTextFile(folder.path(flag), "Velmo e-book " + std::to_string(random() % 100000)));
-            SetEbookStyle(folder, trimSpaces(s.EbookStyle));
+            Status prepared = WriteTextFile(folder.path(flag), "Velmo e-book " + std::to_string(random() % 100000));
+            keepFirstFailure(prepared, SetEbookStyle(folder, trimSpaces(s.EbookStyle)));
+            if (!prepared) return failed(frontend, report, prepared.error());
             if (!tools.officeHandoff) return failed(frontend, report, makeError("没有可用的 Office 文档转换程序"));
-            report.status = tools.officeHandoff(s.ConverType);
+            report.status = tools.officeHandoff(s.ConverType, *claim);
             report.built = report.status.ok();
             return report;
         }
-        default: return buildFromConversion(folder, s, files, frontend, tools);
+        default:
+            return buildFromConversion(folder, s, files, frontend, tools, *claim);
     }
 }
 

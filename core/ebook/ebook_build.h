@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "engine/save_folder_claim.h"
 #include "frontend.h"
 #include "platform/chm_compiler.h"
 #include "platform/chm_viewer.h"
@@ -19,8 +20,9 @@ struct EbookTools {
     ChmCompiler& compiler;
     ChmViewer& viewer;
     Desktop& desktop;
-    // Hands Word, Excel and PowerPoint documents to the helper programs, which build the e-book.
-    std::function<Status(int converType)> officeHandoff;
+    // Hands Word, Excel and PowerPoint documents to the helper programs, which build the e-book in the
+    // save folder the build has claimed.
+    std::function<Status(int converType, const SaveFolderClaim& claimed)> officeHandoff;
 };
 
 struct EbookReport {
@@ -30,6 +32,9 @@ struct EbookReport {
     Status status;           // the failure, already shown to the user
 };
 
+// Claims the save folder for the whole build (a build into a folder another run holds is refused),
+// converts or takes the files and compiles them into save folder + "VelmoResult.chm". The first failure
+// of any step is what the user is told; a conversion run that passed over pages makes no e-book.
 EbookReport buildEbook(const ProgramFolder& folder, const ConversionSettings& settings,
                        const std::vector<std::string>& files, Frontend& frontend, EbookTools& tools);
 

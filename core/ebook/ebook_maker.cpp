@@ -7,6 +7,8 @@
 #include "ebook/project_files.h"
 #include "ebook/style_files.h"
 #include "engine/conversion_request.h"
+#include "engine/result_folder.h"
+#include "engine/save_folder_claim.h"
 #include "paths/file_ops.h"
 #include "paths/folder_tree.h"
 #include "paths/path_names.h"
@@ -46,9 +48,13 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
                           bool mhtOnly, Frontend& frontend, EbookTools& tools) {
     EbookReport report;
     report.book = s.SavePath + kCompiledBookName;
+    const std::optional<SaveFolderClaim> claim = claimSaveFolder(s.SavePath, frontend);
+    if (!claim) {
+        report.status = makeError(std::string(kRunInProgressMessage));
+        return report;
+    }
     const std::string result = resultFolderOf(s.SavePath);
-    ignoreFailure(createFolders(result));
-    ignoreFailure(removeFolderFiles(result));
+    ignoreFailure(prepareResultFolder(s.SavePath));  // a folder that cannot be emptied fails where the maker writes
     if (pages.empty()) {
         report.status = makeError("列表中没有网页");
         return report;
@@ -57,8 +63,10 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
     frontend.setWaitCaption("正在初始化......");
     std::mt19937 rng(std::random_device{}());
     std::uniform_int_distribution<int> number(10, 1009);
+    // Every step is tried and the first failure told: the compiler would only complain of a missing file.
+    Status written;
     for (const std::string& page : pages)
-        ignoreFailure(copyFileReplacing(page, makerCopyName(result, page, [&] { return number(rng); })));
+        keepFirstFailure(written, copyFileReplacing(page, makerCopyName(result, page, [&] { return number(rng); })));
 
     frontend.setWaitCaption("正在初步处理......");
     struct Entry {
@@ -78,12 +86,13 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
         if (isBlank(e.base)) break;
         links += ebookIndexLink(e.base + "." + e.ext, GetPageTitle(e.path));
     }
-    ignoreFailure(writeProjectText(result + "0quibvelmo.htm", ebookIndexPageText(links, ProjectWriter::EbookMaker)));
+    keepFirstFailure(written,
+                     writeProjectText(result + "0quibvelmo.htm", ebookIndexPageText(links, ProjectWriter::EbookMaker)));
 
-    SetEbookStyle(folder, trimSpaces(s.EbookStyle));
-    WriteNoticePages(result, s.AuthorLine, shortDateToday());
-    moveNoticePages(result, folder.path("res/temp"));
-    CopyStyleFiles(folder, result);
+    keepFirstFailure(written, SetEbookStyle(folder, trimSpaces(s.EbookStyle)));
+    keepFirstFailure(written, WriteNoticePages(result, s.AuthorLine, shortDateToday()));
+    keepFirstFailure(written, moveNoticePages(result, folder.path("res/temp")));
+    keepFirstFailure(written, CopyStyleFiles(folder, result));
 
     frontend.setWaitCaption("正在处理文件......");
     std::vector<SitemapEntry> contents, index;
@@ -91,13 +100,13 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
         contents.push_back({GetPageTitle(e.path), e.base + "." + e.ext});
         index.push_back({e.base, e.base + "." + e.ext});
     }
-    writeProjectFiles(result, contents, index, readEbookTitle(folder), s.SavePath + kCompiledBookName,
-                      ProjectWriter::EbookMaker);
+    keepFirstFailure(written, writeProjectFiles(result, contents, index, readEbookTitle(folder),
+                                                s.SavePath + kCompiledBookName, ProjectWriter::EbookMaker));
     // The generated notice pages replace the default ones copied with the style files.
-    moveNoticePages(folder.path("res/temp"), result);
+    keepFirstFailure(written, moveNoticePages(folder.path("res/temp"), result));
 
     frontend.setWaitCaption("正在生成,请耐心等候......");
-    if (Status compiled = tools.compiler.compile(result + kProjectFileName); !compiled) {
+    if (Status compiled = written.ok() ? tools.compiler.compile(result + kProjectFileName) : written; !compiled) {
         frontend.endWait();
         frontend.showMessage(MessageIcon::Critical, "电子书没有生成:\r\n\r\n" + compiled.error().message);
         report.status = compiled;

@@ -22,8 +22,9 @@ std::vector<std::string> searchPages(const std::string& folder, bool mhtOnly, co
 // Adds the dropped paths that the list does not hold yet (letter case ignored), in their order.
 void addDroppedPages(std::vector<std::string>& list, const std::vector<std::string>& dropped);
 
-// Copies the pages into the result folder, writes the index page and the project, compiles the
-// e-book into the save folder and opens it.
+// Claims the save folder (refused while another run holds it), copies the pages into the result
+// folder, writes the index page and the project, compiles the e-book into the save folder and opens it.
+// The first failure of any step is what the user is told.
 EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings& settings,
                           const std::vector<std::string>& pages, bool mhtOnly, Frontend& frontend, EbookTools& tools);
 

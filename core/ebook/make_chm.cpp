@@ -43,10 +43,10 @@ MakeChmResult MakeChm(const ProgramFolder& folder, const PageList& pages, Projec
         if (isBlank(e.base)) break;  // the link list ends at the first page without a base name
         links += ebookIndexLink(e.base + "." + e.ext, byRule(e));
     }
-    ignoreFailure(writeProjectText(projectFolder + "0quibvelmo.htm", ebookIndexPageText(links, writer)));
-
-    moveNoticePages(folder.path("res/temp"), projectFolder);
-    CopyStyleFiles(folder, projectFolder);
+    // Every step is tried; the compiler runs only on a whole project, so the first failure is what is told.
+    Status written = writeProjectText(projectFolder + "0quibvelmo.htm", ebookIndexPageText(links, writer));
+    keepFirstFailure(written, moveNoticePages(folder.path("res/temp"), projectFolder));
+    keepFirstFailure(written, CopyStyleFiles(folder, projectFolder));
 
     std::vector<SitemapEntry> contents, index;
     for (const Entry& e : entries) {
@@ -55,10 +55,11 @@ MakeChmResult MakeChm(const ProgramFolder& folder, const PageList& pages, Projec
     }
     const std::string compiledFile = writer == ProjectWriter::MakeChm ? std::string(kCompiledBookName)
                                                                       : projectFolder + kCompiledBookName;
-    writeProjectFiles(projectFolder, contents, index, readEbookTitle(folder), compiledFile, writer);
+    keepFirstFailure(written,
+                     writeProjectFiles(projectFolder, contents, index, readEbookTitle(folder), compiledFile, writer));
 
     result.book = projectFolder + kCompiledBookName;
-    result.compiled = compiler.compile(projectFolder + kProjectFileName);
+    result.compiled = written.ok() ? compiler.compile(projectFolder + kProjectFileName) : written;
     return result;
 }
 

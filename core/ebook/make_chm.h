@@ -19,7 +19,7 @@ struct PageList {
 
 struct MakeChmResult {
     std::string book;  // folder + "VelmoResult.chm"; empty when no entry was accepted
-    Status compiled;   // whether the compiler produced it
+    Status compiled;   // whether the compiler produced it; the first failure to write the project when not
 };
 
 // The main program takes the selected names (ProjectWriter::MakeChm); the helper programs take every

@@ -63,7 +63,7 @@ std::string shortDateToday() {
     return buffer;
 }
 
-void WriteNoticePages(std::string_view folder, std::string_view author, std::string_view date) {
+Status WriteNoticePages(std::string_view folder, std::string_view author, std::string_view date) {
     std::string about = head() + heading("版权声明");
     about += kBodyOpen + kRule + "<BR><BR>" + "制作工具：Velmo V1.3.4" + "<BR><BR>";
     about += "下载与更新: Velmo 随 Debian 软件包一同发布, 源代码与说明见其项目主页";
@@ -83,11 +83,13 @@ void WriteNoticePages(std::string_view folder, std::string_view author, std::str
     reg += kBodyClose;
     reg += foot();
 
+    Status first;
     for (const auto& [name, text] : {std::pair{kAboutPageName, about}, std::pair{kRegisterPageName, reg}}) {
         std::string bytes = utf8ToGbkWithReferences(text);
         bytes += kCrLf;
-        ignoreFailure(writeFileAtomic(pathJoin(folder, name), bytes));
+        keepFirstFailure(first, writeFileAtomic(pathJoin(folder, name), bytes));
     }
+    return first;
 }
 
 }  // namespace velmo

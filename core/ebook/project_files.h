@@ -14,9 +14,10 @@ namespace velmo {
 // the pages and the sitemap readers understand). The texts already end with their CR LF.
 Status writeProjectText(std::string_view path, std::string_view text);
 
-// Writes tarnex.hhc, tarnex.hhk and tarnex.hhp into the folder.
-void writeProjectFiles(std::string_view folder, const std::vector<SitemapEntry>& contents,
-                       const std::vector<SitemapEntry>& index, std::string_view bookTitle,
-                       std::string_view compiledFile, ProjectWriter writer);
+// Writes tarnex.hhc, tarnex.hhk and tarnex.hhp into the folder. Each is tried; the first failure is
+// returned, so the cause (a full disk) is told rather than the compiler's complaint about a missing file.
+Status writeProjectFiles(std::string_view folder, const std::vector<SitemapEntry>& contents,
+                         const std::vector<SitemapEntry>& index, std::string_view bookTitle,
+                         std::string_view compiledFile, ProjectWriter writer);
 
 }  // namespace velmo

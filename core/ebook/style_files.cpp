@@ -11,8 +11,9 @@ namespace {
 constexpr const char* kResourceExtensions[] = {".jpg", ".gif", ".css", ".js", ".htm"};
 
 // Copies a file when it exists; a missing style file is passed over.
-void copyIfPresent(const std::string& from, const std::string& to) {
-    if (FileExists(from)) ignoreFailure(copyFileReplacing(from, to));
+Status copyIfPresent(const std::string& from, const std::string& to) {
+    if (!FileExists(from)) return {};
+    return copyFileReplacing(from, to);
 }
 
 template <class F>
@@ -23,28 +24,34 @@ void forEachNumberedName(const char* prefix, F&& f) {
 
 }  // namespace
 
-void SetEbookStyle(const ProgramFolder& folder, std::string_view style) {
+Status SetEbookStyle(const ProgramFolder& folder, std::string_view style) {
     const std::string source = pathJoin(folder.path("res/ebook"), style);
     const std::string target = folder.path("res/tarnexres");
-    ignoreFailure(createFolders(target));
-    for (const std::string& name : listFileNames(target)) ignoreFailure(removeFileIfExists(pathJoin(target, name)));
-    copyIfPresent(pathJoin(source, kWelcomePageName), pathJoin(target, kWelcomePageName));
-    forEachNumberedName("qrzebookfj", [&](const std::string& name) { copyIfPresent(pathJoin(source, name), pathJoin(target, name)); });
+    Status first = createFolders(target);
+    for (const std::string& name : listFileNames(target))
+        keepFirstFailure(first, removeFileIfExists(pathJoin(target, name)));
+    keepFirstFailure(first, copyIfPresent(pathJoin(source, kWelcomePageName), pathJoin(target, kWelcomePageName)));
+    forEachNumberedName("qrzebookfj", [&](const std::string& name) {
+        keepFirstFailure(first, copyIfPresent(pathJoin(source, name), pathJoin(target, name)));
+    });
+    return first;
 }
 
-void CopyStyleFiles(const ProgramFolder& folder, std::string_view projectFolder) {
+Status CopyStyleFiles(const ProgramFolder& folder, std::string_view projectFolder) {
     const std::string style = folder.path("res/tarnexres"), about = folder.path("res/about"),
                       reg = folder.path("res/register");
-    copyIfPresent(pathJoin(style, kWelcomePageName), pathJoin(projectFolder, kWelcomePageName));
-    copyIfPresent(pathJoin(reg, kRegisterPageName), pathJoin(projectFolder, kRegisterPageName));
-    copyIfPresent(pathJoin(about, kAboutPageName), pathJoin(projectFolder, kAboutPageName));
+    Status first;
+    auto copy = [&](const std::string& source, const std::string& name) {
+        keepFirstFailure(first, copyIfPresent(pathJoin(source, name), pathJoin(projectFolder, name)));
+    };
+    copy(style, kWelcomePageName);
+    copy(reg, kRegisterPageName);
+    copy(about, kAboutPageName);
     for (int n = 1; n <= 9; ++n) {
         for (const auto& [source, prefix] : {std::pair{style, "qrzebookfj"}, std::pair{reg, "qrzebookre"}, std::pair{about, "qrzebookab"}})
-            for (const char* ext : kResourceExtensions) {
-                const std::string name = prefix + std::to_string(n) + ext;
-                copyIfPresent(pathJoin(source, name), pathJoin(projectFolder, name));
-            }
+            for (const char* ext : kResourceExtensions) copy(source, prefix + std::to_string(n) + ext);
     }
+    return first;
 }
 
 void ClearProjectFiles(std::string_view projectFolder) {
@@ -58,13 +65,16 @@ void ClearProjectFiles(std::string_view projectFolder) {
 
 std::vector<std::string> ebookStyles(const ProgramFolder& folder) { return listFolderNames(folder.path("res/ebook")); }
 
-void moveNoticePages(std::string_view from, std::string_view to) {
-    ignoreFailure(createFolders(to));
+Status moveNoticePages(std::string_view from, std::string_view to) {
+    Status first = createFolders(to);
     for (const char* name : {kAboutPageName, kRegisterPageName}) {
         const std::string source = pathJoin(from, name);
         if (!FileExists(source)) continue;
-        if (copyFileReplacing(source, pathJoin(to, name)).ok()) ignoreFailure(removeFileIfExists(source));
+        Status copied = copyFileReplacing(source, pathJoin(to, name));
+        keepFirstFailure(first, copied);
+        if (copied.ok()) ignoreFailure(removeFileIfExists(source));  // a copy left behind is replaced next time
     }
+    return first;
 }
 
 }  // namespace velmo

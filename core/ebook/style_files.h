@@ -11,11 +11,13 @@
 
 namespace velmo {
 
-// Empties res/tarnexres and copies the style's welcome page and numbered resources into it.
-void SetEbookStyle(const ProgramFolder& folder, std::string_view style);
+// Empties res/tarnexres and copies the style's welcome page and numbered resources into it. Every step
+// is tried; the first failure is returned (a file the style does not have is none).
+Status SetEbookStyle(const ProgramFolder& folder, std::string_view style);
 
 // Copies the welcome page, the default notice pages and every numbered resource into the project folder.
-void CopyStyleFiles(const ProgramFolder& folder, std::string_view projectFolder);
+// Every file is tried; the first failure is returned (a resource the style does not have is none).
+Status CopyStyleFiles(const ProgramFolder& folder, std::string_view projectFolder);
 
 // Deletes what MakeChm and CopyStyleFiles put into the project folder, except pages and the e-book.
 void ClearProjectFiles(std::string_view projectFolder);
@@ -24,13 +26,14 @@ void ClearProjectFiles(std::string_view projectFolder);
 std::vector<std::string> ebookStyles(const ProgramFolder& folder);
 
 // Writes the two notice pages ("tarnex_about.htm", "tarnex_register.htm") into the folder.
-void WriteNoticePages(std::string_view folder, std::string_view author, std::string_view date);
+Status WriteNoticePages(std::string_view folder, std::string_view author, std::string_view date);
 
 // Today in the short date form the notice page shows.
 std::string shortDateToday();
 
 // Moves the two notice pages from one folder into another (staging them out of a folder a run empties).
-void moveNoticePages(std::string_view from, std::string_view to);
+// A page that is not there is passed over; the first failure to move one is returned.
+Status moveNoticePages(std::string_view from, std::string_view to);
 
 inline constexpr const char* kAboutPageName = "tarnex_about.htm";
 inline constexpr const char* kRegisterPageName = "tarnex_register.htm";

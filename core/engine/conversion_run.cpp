@@ -1,5 +1,6 @@
 #include "engine/conversion_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/error.h"
@@ -10,6 +11,7 @@
 #include "paths/path_names.h"
 #include "settings/decoration_settings.h"
 #include "settings/settings_files.h"
+#include "settings/settings_text.h"
 #include "text/strings.h"
 #include "text/text_files.h"
 #include "text/text_lines.h"
@@ -18,8 +20,12 @@ namespace velmo {
 namespace fs = std::filesystem;
 
 ConversionRun::ConversionRun(const ConversionRequest& request, const ProgramFolder& folder, Frontend& frontend)
-    : request_(request), folder_(folder), frontend_(frontend), files_(makeRunFiles(request.files, &renamed_)),
-      result_(resultFolderOf(request.saveFolder)) {}
+    : request_(request),
+      folder_(folder),
+      frontend_(frontend),
+      files_(makeRunFiles(request.files, &renamed_)),
+      result_(resultFolderOf(request.saveFolder)),
+      pageWritten_(files_.size(), false) {}
 
 Status ConversionRun::prepare() {
     frontend_.keepResponsive();
@@ -37,7 +43,7 @@ Status ConversionRun::prepare() {
     }
 
     const std::string metaPath = folder_.path(settings_files::kMeta);
-    Result<std::string> meta = readTextFile(metaPath, TextEncoding::Cp936);
+    Result<std::string> meta = readSettingsText(metaPath);
     if (!meta) return meta.error();
     const std::vector<std::string_view> metaLines = splitLines(*meta);
     if (metaLines.size() < 2) return makeError("输入超出文件尾: " + metaPath);
@@ -71,10 +77,8 @@ Status ConversionRun::runTemplateMode() {
     if (!key) return key.error();
     Result<TemplateSections> sections = readTemplateFile(request_.templatePath, *key);
     if (!sections) return sections.error();
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        announce(i);
-        if (Status s = writePage(files_[i].base + ".htm", pageFor(i, &*sections)); !s) return s;
-    }
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (Status s = convertFile(i, &*sections); !s) return s;
     if (Status s = copyCompanionFolder(); !s) return s;
     return writeIndexPage(&*sections);
 }
@@ -83,17 +87,31 @@ void ConversionRun::runCssMode() {
     if (Status s = copyFileReplacing(request_.cssPath, result_ + "style.css"); !s && FileExists(request_.cssPath))
         skip(s);  // a missing style sheet is passed over without a word
     if (isPictureRun()) ignoreFailure(copySources(false));
-    for (std::size_t i : cssPageOrder(files_.size())) {
-        announce(i);
-        skip(writePage(files_[i].base + ".htm", pageFor(i, nullptr)));
-    }
+    for (std::size_t i : cssPageOrder(files_.size())) skip(convertFile(i, nullptr));
     if (Status s = writeIndexPage(nullptr); !s) {
         indexError_ = s.error();
         skip(s);
     }
 }
 
-std::string ConversionRun::pageFor(std::size_t i, const TemplateSections* t) {
+Status ConversionRun::convertFile(std::size_t i, const TemplateSections* t) {
+    announce(i);
+    Result<std::string> page = pageFor(i, t);
+    if (!page) {
+        // Not a failure to write: template mode goes on too. The run's end names it with the others.
+        skipped_.push_back("源文件无法读取, 没有生成网页: " + page.error().message);
+        return {};
+    }
+    if (Status s = writePage(files_[i].base + ".htm", *page); !s) return s;
+    pageWritten_[i] = true;
+    return {};
+}
+
+std::size_t ConversionRun::pagesMissing() const {
+    return static_cast<std::size_t>(std::count(pageWritten_.begin(), pageWritten_.end(), false));
+}
+
+Result<std::string> ConversionRun::pageFor(std::size_t i, const TemplateSections* t) {
     switch (request_.type) {
         case kTypeImage: return imagePage(i, t);
         case kTypeFlash: return flashPage(i, t);
@@ -118,12 +136,16 @@ Status ConversionRun::writeIndexPage(const TemplateSections* t) {
     if (!perRow && t) return makeError("每行链接数无效或缺失: " + folder_.path(settings_files::kLinksPerRow));
     const std::size_t linksPerRow = perRow ? static_cast<std::size_t>(*perRow) : std::max<std::size_t>(files_.size(), 1);
 
+    RunFiles written;
     std::vector<std::string> texts;
-    for (const RunFile& f : files_) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (!pageWritten_[i]) continue;
+        const RunFile& f = files_[i];
+        written.push_back(f);
         const auto title = titleOfPage_.find(f.base);
         texts.push_back(!isPictureRun() && title != titleOfPage_.end() ? title->second : f.base);
     }
-    const std::string links = indexLinks(files_, texts, linksPerRow);
+    const std::string links = indexLinks(written, texts, linksPerRow);
 
     std::string page;
     if (t) {

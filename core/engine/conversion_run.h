@@ -1,6 +1,8 @@
 #pragma once
 // The state of one conversion run and its steps. Style-sheet mode passes over a failed step and goes
-// on; template mode (and the preparation of either mode) stops at the first error.
+// on; template mode (and the preparation of either mode) stops at the first error it meets in writing.
+// A source that cannot be read (gone since it was chosen) is passed over in either mode: its page is not
+// written, so the index page, which only links pages that were written, does not offer it.
 
 #include <map>
 #include <optional>
@@ -32,14 +34,18 @@ public:
     bool indexWritten() const { return indexWritten_; }
     const Error& indexError() const { return indexError_; }
     const std::vector<std::string>& skipped() const { return skipped_; }
+    std::size_t pagesMissing() const;
 
 private:
-    // Pages of each type; template is null in style-sheet mode.
-    std::string textPage(std::size_t i, const TemplateSections* t);
+    // Pages of each type; template is null in style-sheet mode. A text page fails when its source
+    // cannot be read.
+    Result<std::string> textPage(std::size_t i, const TemplateSections* t);
     std::string imagePage(std::size_t i, const TemplateSections* t);
     std::string flashPage(std::size_t i, const TemplateSections* t);
-    std::string pageFor(std::size_t i, const TemplateSections* t);
+    Result<std::string> pageFor(std::size_t i, const TemplateSections* t);
 
+    // Makes and writes page i. Returns a failure to write it; an unreadable source is noted as skipped.
+    Status convertFile(std::size_t i, const TemplateSections* t);
     Status writePage(const std::string& name, const std::string& page);
     Status writeIndexPage(const TemplateSections* t);
     Status copySources(bool stopAtFirstError);
@@ -63,6 +69,7 @@ private:
     std::optional<std::string> bodyTitle_;
     std::map<std::string, std::string> titleOfPage_;  // page base name -> title of its text page
     std::vector<std::string> skipped_;
+    std::vector<bool> pageWritten_;  // by file; the index page links only these
     bool indexWritten_ = false;
     Error indexError_;
 };

@@ -8,14 +8,12 @@
 
 namespace velmo {
 
-std::string ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
+Result<std::string> ConversionRun::textPage(std::size_t i, const TemplateSections* t) {
     const RunFile& f = files_[i];
-    // An unreadable file gives an empty title and body, and the page is still written.
-    std::string title, body;
-    if (Result<std::string> text = readTextFile(f.path, TextEncoding::DetectUtf8); text) {
-        title = firstNonBlankLine(*text).value_or(f.base);
-        body = rejoinLines(*text, "<BR>");
-    }
+    Result<std::string> text = readTextFile(f.path, TextEncoding::DetectUtf8);
+    if (!text) return text.error();
+    const std::string title = firstNonBlankLine(*text).value_or(f.base);
+    std::string body = rejoinLines(*text, "<BR>");
     // The index page names the page by the title it was given (reading it back from the page's head
     // would cut a title that holds the word "title").
     titleOfPage_[f.base] = title.empty() ? f.base : title;

@@ -23,12 +23,4 @@ bool IsProcessRunning(std::string_view name) {
     return false;
 }
 
-bool anyWatchedHelperRunning() {
-    const std::vector<RunningProcess> processes = runningProcesses();
-    for (std::string_view name : kWatchedHelperNames)
-        for (const RunningProcess& p : processes)
-            if (equalsIgnoreCase(p.name, name)) return true;
-    return false;
-}
-
 }  // namespace velmo

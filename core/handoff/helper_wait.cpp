@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -42,11 +43,26 @@ HelperWaitOutcome waitForHelpers(const std::function<bool()>& helpersRunning, in
     return HelperWaitOutcome::Ended;
 }
 
+bool helperSessionRuns(int helperPid) {
+    return !sessionMembers(helperPid).empty();
+}
+
 void endHelper(int pid) {
     if (pid <= 0 || !processRuns(pid)) return;
+    const std::vector<int> session = sessionMembers(pid);
+    const bool ledSession = std::find(session.begin(), session.end(), pid) != session.end();
     ::kill(pid, SIGTERM);
     for (int i = 0; i < 60 && processRuns(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (processRuns(pid)) ::kill(pid, SIGKILL);
+    if (!ledSession) return;
+    // A helper killed before it could end its programs leaves them behind; they go with it. A killed
+    // process takes a moment to go, and the cancel is over only when nothing of the hand-off runs.
+    for (int i = 0; i < 60; ++i) {
+        const std::vector<int> left = sessionMembers(pid);
+        if (left.empty()) return;
+        for (int member : left) ::kill(member, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace velmo

@@ -9,9 +9,10 @@
 
 namespace velmo {
 
-// mul2html, then a look at save folder + "VelmoResult.chm": unless the helper wrote it anew, the user
-// is told that no e-book was made and where the converted pages are.
+// mul2html into the save folder the e-book build has claimed, then a look at save folder +
+// "VelmoResult.chm": unless the helper wrote it anew, the user is told that no e-book was made and where
+// the converted pages are.
 Status handOffOfficeEbook(const ProgramFolder& folder, const OfficeHandOff& handOff, const HelperPlace& place,
-                          Frontend& frontend);
+                          Frontend& frontend, const SaveFolderClaim& claimed);
 
 }  // namespace velmo

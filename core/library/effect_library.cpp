@@ -41,7 +41,7 @@ Result<std::string> EffectLibrary::preview(std::string_view category, std::strin
 LibraryOutcome EffectLibrary::addCategory(std::string_view name, Frontend& frontend) const {
     const std::string_view trimmed = trimSpaces(name);
     if (trimmed.empty()) return LibraryOutcome::Unchanged;
-    if (Status s = checkItemName(trimmed); !s) return refuseInput(frontend, s.error().message);
+    if (Status s = checkNewItemName(trimmed); !s) return refuseInput(frontend, s.error().message);
     if (FileExists(categoryFolder(trimmed)))
         return refuseInput(frontend, "已有同名的文件: “" + std::string(trimmed) + "”");
     if (Status s = createFolders(pathJoin(categoryFolder(trimmed), kScratchFolderName)); !s)

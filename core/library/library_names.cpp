@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "text/strings.h"
+#include "text/utf8.h"
 
 namespace velmo {
 namespace {
@@ -13,7 +14,8 @@ constexpr std::size_t kLongestFileName = 255;  // bytes, as the file system coun
 }  // namespace
 
 Status checkItemName(std::string_view name) {
-    const std::string quoted = "“" + std::string(name) + "”";
+    // Shown with its bad bytes as U+FFFD: the message itself must be text.
+    const std::string quoted = "“" + toValidUtf8(name) + "”";
     if (isBlank(name)) return makeError("名称不能为空");
     if (name.front() == '.') return makeError("名称不能以 . 开头: " + quoted);
     for (const char c : name) {
@@ -21,6 +23,15 @@ Status checkItemName(std::string_view name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return makeError("名称中不能有控制字符: " + quoted);
     }
     if (name.size() > kLongestFileName) return makeError("名称太长: " + quoted);
+    return {};
+}
+
+Status checkNewItemName(std::string_view name) {
+    if (Status s = checkItemName(name); !s) return s;
+    // Names are stored and listed as text; bytes that are no text come back as U+FFFD, a name that
+    // names nothing on the disk, so the item could never be chosen again.
+    if (!isValidUtf8(name))
+        return makeError("名称中有无法识别的字符(不是有效的 UTF-8 文字): “" + toValidUtf8(name) + "”");
     return {};
 }
 

@@ -33,7 +33,7 @@ LibraryOutcome PlainItemFolder::missing(std::string_view name, Frontend& fronten
 }
 
 LibraryOutcome PlainItemFolder::write(std::string_view name, std::string_view text, Frontend& frontend) const {
-    if (Status s = checkItemName(name); !s) return refuseInput(frontend, s.error().message);
+    if (Status s = checkNewItemName(name); !s) return refuseInput(frontend, s.error().message);
     if (FolderExists(pathOf(name))) return refuseInput(frontend, "已有同名的文件夹: “" + std::string(name) + "”");
     if (Status s = createFolders(folder_); !s) return reportLibraryFailure(frontend, s.error().message);
     if (Status s = WriteTextFile(pathOf(name), text); !s) return reportLibraryFailure(frontend, s.error().message);

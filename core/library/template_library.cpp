@@ -93,7 +93,7 @@ std::optional<TemplateSections> TemplateLibrary::importFile(std::string_view pat
 }
 
 Status TemplateLibrary::checkNewName(std::string_view name) const {
-    if (Status s = checkItemName(name); !s) return s;
+    if (Status s = checkNewItemName(name); !s) return s;
     const std::optional<std::string> companion = companionFolderOf(folder_, name);
     if (!companion)
         return makeError(

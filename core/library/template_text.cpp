@@ -4,6 +4,7 @@
 #include "library/encoded_file.h"
 #include "paths/file_ops.h"
 #include "settings/settings_files.h"
+#include "settings/settings_text.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_files.h"
@@ -56,7 +57,7 @@ Status writeTemplateFile(std::string_view path, const TemplateSections& sections
 
 Result<std::string> libraryKey(const ProgramFolder& folder) {
     const std::string path = folder.path(settings_files::kLibraryKey);
-    Result<std::string> text = readTextFile(path, TextEncoding::Cp936);
+    Result<std::string> text = readSettingsText(path);
     if (!text) return text.error();
     const std::vector<std::string_view> lines = splitLines(*text);
     if (lines.empty() || lines.front().empty()) return makeError("模板库密钥为空: " + path);

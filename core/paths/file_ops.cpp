@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -92,10 +94,73 @@ Result<std::string> readFileBytes(std::string_view path) {
     return data;
 }
 
+Result<std::string> readRegularFile(std::string_view path, std::uint64_t maxBytes) {
+    const std::string p(path);
+    // Looked at before it is opened: opening some devices does something already.
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return errorFromErrno(errno, path);
+    auto notRegular = [&] { return Error{"不是普通文件: " + p, EINVAL}; };
+    if (!S_ISREG(st.st_mode)) return notRegular();
+    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return errorFromErrno(errno, path);
+    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, path);
+    if (!S_ISREG(st.st_mode)) return notRegular();  // replaced between the look and the opening
+    auto tooLarge = [&] { return errorFromErrno(EFBIG, path); };
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
+    // The buffer starts at the size the file has and grows (up to one byte past the limit) when the file
+    // grew meanwhile, so a file that outgrew the limit is caught too.
+    const std::size_t limit = static_cast<std::size_t>(maxBytes) + 1;
+    std::string data(std::min(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (data.size() == limit) break;
+            data.resize(std::min(data.size() * 2, limit));
+        }
+        const ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno, path);
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled > maxBytes) return tooLarge();
+    data.resize(filled);
+    return data;
+}
+
+namespace {
+
+// mkstemp's template: the six X become letters and digits.
+constexpr std::string_view kTemporaryPrefix = ".velmo-";
+constexpr std::size_t kTemporaryTail = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryTail || !name.starts_with(kTemporaryPrefix)) return false;
+    for (char c : name.substr(kTemporaryPrefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+Status removeStaleTemporaries(std::string_view folder) {
+    std::error_code ec;
+    Status first;
+    for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        keepFirstFailure(first, removeFileIfExists(it->path().string()));
+    }
+    if (ec && ec.value() != ENOENT) keepFirstFailure(first, errorFromErrno(ec.value(), folder));
+    return first;
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(path) {
     // The temporary name does not grow with the target's, so a name near the file system's limit
-    // can still be written.
-    temp_ = pathJoin(folderOf(target_), ".velmo-XXXXXX");
+    // can still be written. Its pattern is the one removeStaleTemporaries looks for.
+    temp_ = pathJoin(folderOf(target_), std::string(kTemporaryPrefix) + std::string(kTemporaryTail, 'X'));
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) status_ = errorFromErrno(errno, path);
     created_ = fd_ >= 0;

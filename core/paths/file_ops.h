@@ -18,6 +18,11 @@ bool FolderExists(std::string_view path);
 
 Result<std::string> readFileBytes(std::string_view path);
 
+// The bytes of a regular file (or of the regular file a link leads to) of at most maxBytes bytes. Anything
+// else is refused without reading it, so a device, a pipe or a folder can never hang or flood the reader:
+// ENOENT when there is nothing at the path, EINVAL when it is no regular file, EFBIG when it is larger.
+Result<std::string> readRegularFile(std::string_view path, std::uint64_t maxBytes);
+
 // A new file that takes the place of path only when commit() succeeds. It is written under a hidden
 // name with a random tail that is created exclusively, so it can never be, or replace, another file of
 // the folder. Without commit() the destructor removes it and the old file stays as it was.
@@ -52,6 +57,11 @@ Status writeFileAtomic(std::string_view path, std::string_view bytes);
 // Write protection: the read-only attribute of the settings files is the missing write permission.
 Status setWriteProtected(std::string_view path, bool isProtected);
 bool isWriteProtected(std::string_view path);
+
+// Removes the temporary files AtomicFileWriter leaves in the folder when its process is killed before
+// it could commit or clean up. Only for a folder whose writers are known to have finished (the caller
+// holds the folder's lock): a live writer's temporary file would go too. Returns the first failure.
+Status removeStaleTemporaries(std::string_view folder);
 
 // Copies a file, replacing a file of the target's name; the copy lands atomically.
 Status copyFileReplacing(std::string_view from, std::string_view to);

@@ -45,9 +45,8 @@ static_assert(std::atomic<pid_t>::is_always_lock_free);
 // kernel has none (the wait then sleeps its interval).
 int processDescriptor(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-}  // namespace
-
-Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+Result<int> spawnReaped(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
+                        bool newSession) {
     if (argv.empty()) return makeError("no program given");
     if (!programExists(argv[0])) return errorFromErrno(ENOENT, argv[0]);
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
@@ -65,12 +64,26 @@ Result<int> startProgram(const std::vector<std::string>& argv, const std::vector
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (newSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int failed = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (failed != 0) return errorFromErrno(failed, argv[0]);
     std::thread([pid] { waitFor(pid); }).detach();
     return static_cast<int>(pid);
+}
+
+}  // namespace
+
+Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+    return spawnReaped(argv, extraEnvironment, false);
+}
+
+Result<int> startSessionLeader(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
+    return spawnReaped(argv, extraEnvironment, true);
 }
 
 Status startDetached(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {

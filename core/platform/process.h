@@ -16,6 +16,12 @@ namespace velmo {
 // ("NAME=value") are added to, or replace, this process's environment. Returns the process id.
 Result<int> startProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 
+// startProgram, with the program leading a session of its own: what it starts, and what those start,
+// stay in that session (sessionMembers) after the program has ended, and only they do. Returns the
+// process id, which is also the session's.
+Result<int> startSessionLeader(const std::vector<std::string>& argv,
+                               const std::vector<std::string>& extraEnvironment = {});
+
 // startProgram when the caller has no use for the process id.
 Status startDetached(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 

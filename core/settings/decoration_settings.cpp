@@ -5,6 +5,8 @@
 
 #include "paths/file_ops.h"
 #include "settings/settings_files.h"
+#include "settings/settings_save.h"
+#include "settings/settings_text.h"
 #include "text/strings.h"
 #include "text/text_files.h"
 #include "text/text_lines.h"
@@ -16,7 +18,7 @@ namespace {
 
 std::vector<std::string> readLines(const ProgramFolder& folder, const char* relative, std::size_t limit) {
     std::vector<std::string> lines;
-    forEachLine(ReadAllLines(folder.path(relative)), [&](std::string_view line) {
+    forEachLine(settingsLines(folder.path(relative)), [&](std::string_view line) {
         if (lines.size() < limit) lines.emplace_back(line);
     });
     return lines;
@@ -40,7 +42,7 @@ std::string nonBlankRows(const std::vector<std::string>& rows) {
 std::optional<std::string> readCustomTitle(const ProgramFolder& folder, const char* relativeFile) {
     const std::string path = folder.path(relativeFile);
     if (!FileExists(path)) return std::nullopt;
-    return ReadAllLines(path);
+    return settingsLines(path);
 }
 
 std::string effectiveCharset(const std::string& storedCharset) {
@@ -71,20 +73,22 @@ Status saveMetaSettings(const ProgramFolder& folder, std::string_view charset, s
     text += keywords;
     text += kCrLf;
     text += description;
-    return WriteTextFile(folder.path(settings_files::kMeta), text);
+    const SettingsSave save(folder);
+    return writeSettingsText(folder.path(settings_files::kMeta), text);
 }
 
 Status saveLinkKeywords(const ProgramFolder& folder, const std::vector<std::string>& keywordRows,
                         const std::vector<std::string>& targetRows) {
-    Status keywords = WriteTextFile(folder.path(settings_files::kLinkKeywords), nonBlankRows(keywordRows));
-    Status targets = WriteTextFile(folder.path(settings_files::kLinkTargets), nonBlankRows(targetRows));
+    const SettingsSave save(folder);
+    Status keywords = writeSettingsText(folder.path(settings_files::kLinkKeywords), nonBlankRows(keywordRows));
+    Status targets = writeSettingsText(folder.path(settings_files::kLinkTargets), nonBlankRows(targetRows));
     return keywords.ok() ? targets : keywords;
 }
 
 Status saveCustomTitle(const ProgramFolder& folder, const char* relativeFile, const std::optional<std::string>& title) {
     const std::string path = folder.path(relativeFile);
     if (!title) return removeFileIfExists(path);
-    return WriteTextFile(path, trimSpaces(*title));
+    return writeSettingsText(path, trimSpaces(*title));
 }
 
 Status setOffice2000(const ProgramFolder& folder, bool office2000) {

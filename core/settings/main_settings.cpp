@@ -8,6 +8,8 @@
 #include "settings/decoration_settings.h"
 #include "settings/protected_file.h"
 #include "settings/settings_files.h"
+#include "settings/settings_save.h"
+#include "settings/settings_text.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_files.h"
@@ -27,6 +29,24 @@ int flagField(const std::string& text, int fallback) {
 
 std::string safeField(std::string_view text) { return replaceAll(text, kFieldSeparator, kFullWidthQuestionMark); }
 
+// Defaults stand in for a settings file that cannot be read; the user learns so, and that the file is
+// kept (checkReplaceable), instead of finding it silently replaced by the next save.
+void warnOfUnreadableFiles(const ProgramFolder& folder, Frontend& frontend) {
+    const std::string relatives[] = {
+        settings_files::suffixList(kTypeText), settings_files::kWidthChoices,
+        settings_files::kMainRecord,           settings_files::kTopCode,
+        settings_files::kBottomCode,           settings_files::kImageCaptions,
+        settings_files::kEffectChoice,         settings_files::kMeta,
+        settings_files::kLinkKeywords,         settings_files::kLinkTargets,
+        settings_files::kImageWindowTitle,     settings_files::kImageBodyTitle,
+        settings_files::kFlashWindowTitle,     settings_files::kFlashBodyTitle,
+    };
+    for (const std::string& relative : relatives)
+        if (std::optional<Error> unreadable = unreadableSettingsFile(folder.path(relative)))
+            frontend.showMessage(MessageIcon::Exclamation,
+                                 "设置文件无法读取, 已改用默认设置; 保存设置时不会覆盖它: " + unreadable->message);
+}
+
 std::string currentFolder() {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
@@ -35,7 +55,7 @@ std::string currentFolder() {
 }  // namespace
 
 Result<std::vector<std::string>> LoadSuffixList(const ProgramFolder& folder, int converType) {
-    Result<std::string> text = readTextFile(folder.path(settings_files::suffixList(converType)), TextEncoding::Cp936);
+    Result<std::string> text = readSettingsText(folder.path(settings_files::suffixList(converType)));
     if (!text) return text.error();
     std::vector<std::string> list;
     forEachLine(*text, [&](std::string_view line) {
@@ -50,13 +70,14 @@ Status SaveSuffixList(const ProgramFolder& folder, int converType, const std::ve
         text.append(item);
         text.append(kCrLf);
     }
+    const SettingsSave save(folder);
     return writeProtectedFile(folder.path(settings_files::suffixList(converType)), utf8ToCp936(text));
 }
 
 std::vector<std::string> loadWidthChoices(const ProgramFolder& folder) {
     const std::string path = folder.path(settings_files::kWidthChoices);
     std::vector<std::string> choices;
-    forEachLine(ReadAllLines(path), [&](std::string_view line) {
+    forEachLine(settingsLines(path), [&](std::string_view line) {
         if (!isBlank(line)) choices.emplace_back(trimSpaces(line));
     });
     if (FileExists(path)) ignoreFailure(setWriteProtected(path, true));
@@ -83,18 +104,19 @@ std::string formatMainRecord(const ConversionSettings& s) {
 
 std::vector<std::string> shippedMainRecord(const ProgramFolder& folder) {
     const std::string shipped = folder.shippedPath(settings_files::kMainRecord);
-    const std::string text = shipped.empty() ? std::string() : expandShippedText(ReadAllLines(shipped), folder);
+    const std::string text = shipped.empty() ? std::string() : expandShippedText(settingsLines(shipped), folder);
     return parseMainRecord(text, {});
 }
 
-ConversionSettings LoadMainSettings(const ProgramFolder& folder) {
+ConversionSettings LoadMainSettings(const ProgramFolder& folder, Frontend& frontend) {
     ConversionSettings s;
     s.SourceFolder = currentFolder();
     s.SuffixList = LoadSuffixList(folder, kTypeText).valueOr({});
     loadWidthChoices(folder);
 
     const std::vector<std::string> defaults = shippedMainRecord(folder);
-    const std::vector<std::string> f = parseMainRecord(ReadAllLines(folder.path(settings_files::kMainRecord)), defaults);
+    const std::vector<std::string> f =
+        parseMainRecord(settingsLines(folder.path(settings_files::kMainRecord)), defaults);
     s.AuthorLine = f[0];
     s.SavePath = f[1];
     s.ImageWidth = f[2];
@@ -106,11 +128,11 @@ ConversionSettings LoadMainSettings(const ProgramFolder& folder) {
     s.RowsPerPage = f[8];
     s.UseCss = flagField(f[9], flagField(defaults[9], 1));
 
-    s.TopCode = ReadAllJoined(folder.path(settings_files::kTopCode));
-    s.BottomCode = ReadAllJoined(folder.path(settings_files::kBottomCode));
-    s.ImageCaptions = ReadAllLines(folder.path(settings_files::kImageCaptions));
+    s.TopCode = settingsJoined(folder.path(settings_files::kTopCode));
+    s.BottomCode = settingsJoined(folder.path(settings_files::kBottomCode));
+    s.ImageCaptions = settingsLines(folder.path(settings_files::kImageCaptions));
     const std::vector<std::string> effect =
-        splitAll(ReadAllJoined(folder.path(settings_files::kEffectChoice)), kFieldSeparator);
+        splitAll(settingsJoined(folder.path(settings_files::kEffectChoice)), kFieldSeparator);
     s.EffectCategory = effect[0];
     s.EffectFile = effect.size() > 1 ? effect[1] : std::string();
 
@@ -118,6 +140,7 @@ ConversionSettings LoadMainSettings(const ProgramFolder& folder) {
     if (!styles.empty()) s.EbookStyle = styles.front();
 
     LoadDecorationSettings(folder, s);
+    warnOfUnreadableFiles(folder, frontend);
     return s;
 }
 
@@ -129,6 +152,7 @@ Status SaveMainSettings(const ConversionSettings& s, const ProgramFolder& folder
         {settings_files::kImageCaptions, s.ImageCaptions},
         {settings_files::kEffectChoice, s.EffectCategory + std::string(kFieldSeparator) + s.EffectFile},
     };
+    const SettingsSave save(folder);
     Status first;
     for (const auto& [relative, text] : files) {
         Status written = writeProtectedTextFile(folder.path(relative), text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "frontend.h"
 #include "settings/conversion_settings.h"
 #include "settings/program_folder.h"
 
@@ -32,11 +33,13 @@ std::string formatMainRecord(const ConversionSettings& settings);
 // The shipped record's ten fields (expanded for this machine); empty fields when it cannot be read.
 std::vector<std::string> shippedMainRecord(const ProgramFolder& folder);
 
-// Group A from the files, in the order the main window reads them, then group B.
-ConversionSettings LoadMainSettings(const ProgramFolder& folder);
+// Group A from the files, in the order the main window reads them, then group B. A settings file that
+// exists but cannot be read (settings_text.h) gives the defaults, and the front end warns of it.
+ConversionSettings LoadMainSettings(const ProgramFolder& folder, Frontend& frontend);
 
-// Writes cfg13, cfg17, cfg18, cfg19 and cfg20 in this order under the protection protocol. A file
-// that fails is skipped and the next one is tried; the first failure is returned.
+// Writes cfg13, cfg17, cfg18, cfg19 and cfg20 in this order under the protection protocol, as one
+// SettingsSave. A file that fails, or that exists but could not be read, is skipped and the next one
+// is tried; the first failure is returned.
 Status SaveMainSettings(const ConversionSettings& settings, const ProgramFolder& folder);
 
 }  // namespace velmo

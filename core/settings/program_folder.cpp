@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "paths/file_ops.h"
 #include "paths/path_names.h"
 #include "settings/settings_files.h"
+#include "settings/settings_save.h"
 #include "text/cp936.h"
 #include "text/strings.h"
 
@@ -116,10 +118,15 @@ Status prepareProgramFolder(const ProgramFolder& folder) {
     }
     if (ec) return errorFromErrno(ec.value(), runtimeTree);
 
-    for (const auto& [source, relative] : files) {
-        if (fs::exists(fs::path(folder.path(relative)), ec)) continue;
+    std::vector<std::pair<fs::path, std::string>> missing;
+    for (const auto& [source, relative] : files)
+        if (!fs::exists(fs::path(folder.path(relative)), ec)) missing.emplace_back(source, relative);
+    // Restoring a settings file is a save of settings like any other: it takes its turn with them.
+    std::optional<SettingsSave> save;
+    for (const auto& [source, relative] : missing)
+        if (!save && relative.starts_with("cfg/")) save.emplace(folder);
+    for (const auto& [source, relative] : missing)
         if (Status s = installFile(source, relative, folder); !s) return s;
-    }
     // Working folders the e-book builds stage their files in; empty, so the runtime tree cannot carry them.
     for (const char* working : {"res/temp", "res/tarnexres"})
         if (Status s = createFolders(folder.path(working)); !s) return s;

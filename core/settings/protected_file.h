@@ -8,7 +8,8 @@
 
 namespace velmo {
 
-// Writes the bytes under the protection protocol.
+// Writes the bytes under the protection protocol; a file that exists but cannot be read is kept
+// (checkReplaceable).
 Status writeProtectedFile(std::string_view path, std::string_view bytes);
 
 // Writes text + CR LF in code page 936 under the protection protocol.

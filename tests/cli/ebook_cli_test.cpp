@@ -72,6 +72,35 @@ TEST_F(EbookCli, MakeEbookFromPages) {
     EXPECT_TRUE(ChmReader::open(dir_ / "out/VelmoResult.chm")->has("/p.htm"));
 }
 
+// A disk that fills up during a build is named as the cause, not the compiler's complaint about a file
+// the build could not write: whether the pages do not fit or the project files do not. Every file the
+// build writes is limited in size, as a full disk limits it.
+TEST_F(EbookCli, AFullDiskIsToldAsTheCause) {
+    ASSERT_EQ(cli({"settings"}).exitCode, 0);  // the program folder is filled before the disk is
+    const struct {
+        const char* what;
+        std::string largeBody;
+        std::string firstFailure;
+    } cases[] = {
+        {"pages", std::string(12000, 'x'),
+         "文件太大: " + (dir_ / "out/VelmoResult/c100.htm")},  // written first after c1
+        {"project files", "", "文件太大: " + (dir_ / "out/VelmoResult/tarnex.hh")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"ebook", "--type", "text", "--save", dir_ / "out", "--quiet"};
+        for (int i = 1; i <= 100; ++i)
+            args.push_back(dir_.write("in/c" + std::to_string(i) + ".txt",
+                                      "第" + std::to_string(i) + "章\r\n" + (i % 4 == 0 ? c.largeBody : "正文")));
+        const test::ProgramRun run =
+            test::runLimited(VELMO_CLI, args, {"VELMO_HOME=" + (dir_ / "home"), "HOME=" + dir_.path()}, {8192, {}});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("电子书没有生成:\r\n\r\n" + c.firstFailure), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("文件未找到"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out/VelmoResult.chm"));
+    }
+}
+
 TEST_F(EbookCli, BadRequests) {
     const std::string a = dir_.write("a.txt", "a");
     const std::vector<std::vector<std::string>> usage = {

@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 #include "text/cp936.h"
 #include "text/text_files.h"
+#include "text/utf8.h"
 
 namespace velmo {
 namespace {
@@ -118,6 +119,12 @@ TEST_F(LibraryCli, BadRequestsFailAndChangeNothing) {
         {{"effect", "list", "没有这个类别"}, 1},
         {{"effect", "delete-category", "..", "--yes"}, 1},
         {{"effect", "save", "阅读辅助"}, 2},
+        // Names that are not UTF-8 text (here code page 936 bytes) could never be chosen again.
+        {{"template", "save", "\xCE\xD2\xB5\xC4", dir_.write("three.html", "a[QuibVelmo]b[QuibVelmo]c")}, 1},
+        {{"template", "rename", "经典书卷", "\xCE\xD2\xB5\xC4"}, 1},
+        {{"css", "save", "\xCE\xD2.css", dir_.write("ok.css", "a{}")}, 1},
+        {{"css", "import", dir_.write("ok.css", "a{}"), "\xFF.css"}, 1},
+        {{"effect", "add-category", "\xCE\xD2"}, 1},
     };
     for (const auto& [args, status] : bad) {
         const test::ProgramRun run = cli(args);
@@ -127,6 +134,10 @@ TEST_F(LibraryCli, BadRequestsFailAndChangeNothing) {
     EXPECT_TRUE(inHome("cfg/cfg13"));
     EXPECT_EQ(cli({"template", "list"}).out.find("新模板"), std::string::npos);
     EXPECT_FALSE(inHome("外面.css"));
+    EXPECT_TRUE(inHome("template/Text/经典书卷"));
+    for (const char* folder : {"template/Text", "css", "code"})
+        for (const auto& entry : fs::directory_iterator(home() + "/" + folder))
+            EXPECT_TRUE(isValidUtf8(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

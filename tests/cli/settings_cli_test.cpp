@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "settings/settings_files.h"
@@ -68,6 +70,43 @@ TEST_F(SettingsCli, BadRequestsFailAndWriteNothing) {
     }
     EXPECT_EQ(record(), before);
     EXPECT_NE(cli({"no-such-command"}).exitCode, 0);
+}
+
+// The program folder is the user's: a settings file may have become a link to a device or a pipe,
+// which would never end or never answer. Every command still runs; each says it could not read the
+// file, and a save keeps the file rather than overwrite what could not be read.
+TEST_F(SettingsCli, ASettingsFileThatCannotBeReadStopsNothingAndIsKept) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(cli({"settings"}).exitCode, 0);
+    const std::string record = home() + "/" + settings_files::kMainRecord;
+    const std::string text = dir_.write("in/a.txt", "a");
+    for (const char* kind : {"device", "pipe"}) {
+        SCOPED_TRACE(kind);
+        fs::permissions(record, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(record);
+        if (std::string(kind) == "device")
+            fs::create_symlink("/dev/zero", record);
+        else
+            ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0);
+        const auto type = fs::symlink_status(record).type();
+        const test::RunLimits limits{0, std::chrono::seconds(30), rlim_t{2} << 30};
+        const std::vector<std::vector<std::string>> commands = {
+            {"settings"},
+            {"convert", "--type", "text", "--save", dir_ / "out", "--quiet", text},
+            {"settings", "set", "AuthorLine", "新的"},
+        };
+        for (const auto& args : commands) {
+            const test::ProgramRun run = test::runLimited(VELMO_CLI, args, {"VELMO_HOME=" + home()}, limits);
+            ASSERT_FALSE(run.timedOut) << args[0];
+            EXPECT_NE(run.err.find("warning: 设置文件无法读取, 已改用默认设置; 保存设置时不会覆盖它: "),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find(record), std::string::npos) << run.err;
+            const bool saves = args.size() > 1 && args[1] == "set";
+            EXPECT_EQ(run.exitCode, saves ? 1 : 0) << args[0] << run.err;
+        }
+        EXPECT_EQ(fs::symlink_status(record).type(), type);
+    }
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ namespace fs = std::filesystem;
 
 class ToolboxCli : public ::testing::Test {
 protected:
-    test::ProgramRun cli(const std::vector<std::string>& args, const std::string& input = {},
-                         test::RunLimits limits = {}) {
-        return test::runProgram(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home")}, input, limits);
+    test::ProgramRun cli(const std::vector<std::string>& args, const std::string& input = {}) {
+        return test::runProgram(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home")}, input);
+    }
+    test::ProgramRun cli(const std::vector<std::string>& args, const test::RunLimits& limits) {
+        return test::runLimited(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home")}, limits);
     }
     static std::vector<std::string> entriesOf(const std::string& folder) {
         std::vector<std::string> names;
@@ -85,7 +87,7 @@ TEST_F(ToolboxCli, AFullDiskLeavesNoPiecesAndNoHalfJoinedFile) {
     // after every piece, at the scripts. Neither may cost the earlier set or the source.
     struct Case {
         std::string name, size;
-        long long limit;
+        rlim_t limit;
         std::string failedFile;
     };
     const Case cases[] = {
@@ -95,7 +97,7 @@ TEST_F(ToolboxCli, AFullDiskLeavesNoPiecesAndNoHalfJoinedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test::ProgramRun run =
-            cli({"split", "--size", c.size, "--save", dir / "pieces", "--delete-source", source}, {}, {c.limit});
+            cli({"split", "--size", c.size, "--save", dir / "pieces", "--delete-source", source}, test::RunLimits{c.limit});
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_NE(run.err.find(c.failedFile + "\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("处理完毕!"), std::string::npos) << run.err;
@@ -106,8 +108,8 @@ TEST_F(ToolboxCli, AFullDiskLeavesNoPiecesAndNoHalfJoinedFile) {
     std::vector<std::string> pieces;
     for (const std::string& name : earlier)
         if (name.ends_with(".whb")) pieces.push_back(folder + "/" + name);
-    test::ProgramRun run = cli({"join", "--save", dir / "joined", pieces[0], pieces[1], pieces[2], pieces[3]}, {},
-                               {64 * 1024});
+    test::ProgramRun run = cli({"join", "--save", dir / "joined", pieces[0], pieces[1], pieces[2], pieces[3]},
+                               test::RunLimits{64 * 1024});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.find("合并成功"), std::string::npos) << run.err;
     EXPECT_TRUE(entriesOf(dir / "joined").empty());  // no half-joined file, no temporary one

@@ -11,8 +11,12 @@ namespace velmo::test {
 
 class CliSandbox {
 public:
-    ProgramRun cli(const std::vector<std::string>& args) const {
-        return runProgram(VELMO_CLI, args, {"VELMO_HOME=" + (dir / "home"), "HOME=" + dir.path(), "XDG_CACHE_HOME="});
+    ProgramRun cli(const std::vector<std::string>& args) const { return runProgram(VELMO_CLI, args, environment()); }
+    ProgramRun cli(const std::vector<std::string>& args, const RunLimits& limits) const {
+        return runLimited(VELMO_CLI, args, environment(), limits);
+    }
+    std::vector<std::string> environment() const {
+        return {"VELMO_HOME=" + (dir / "home"), "HOME=" + dir.path(), "XDG_CACHE_HOME="};
     }
     // A fixture copied in, so nothing is ever written beside the originals.
     std::string fixture(const std::string& relative, const std::string& as = {}) const {

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
+    bool timedOut = false;  // runLimited ended it
 };
 
 inline std::string slurp(int fd) {
@@ -31,17 +34,8 @@ inline std::string slurp(int fd) {
     return data;
 }
 
-// How a run's child starts: posix_spawn, or fork and exec with a limit on the size of the files it may
-// write (the limit's signal ignored, so a write past it fails with EFBIG as on a full disk). The limit
-// holds for the files its output is collected in too: keep it above what the program prints.
-struct RunLimits {
-    long long fileSizeBytes = -1;  // -1: no limit
-};
-
-// env: "NAME=value" entries that are added to (or replace in) the test's own environment.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {}, const std::string& input = {},
-                             RunLimits limits = {}) {
+// The environment of the test with the entries added (or replaced).
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& env) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -51,6 +45,13 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
         if (!replaced) envStrings.push_back(entry);
     }
     envStrings.insert(envStrings.end(), env.begin(), env.end());
+    return envStrings;
+}
+
+// env: "NAME=value" entries that are added to (or replace in) the test's own environment.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env = {}, const std::string& input = {}) {
+    std::vector<std::string> envStrings = environmentWith(env);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -66,32 +67,89 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     FILE* inFile = std::tmpfile();
     std::fputs(input.c_str(), inFile);
     std::rewind(inFile);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(inFile), 0);
+    posix_spawn_file_actions_adddup2(&actions, fileno(outFile), 1);
+    posix_spawn_file_actions_adddup2(&actions, fileno(errFile), 2);
     ProgramRun run;
-    pid_t pid = -1;
-    if (limits.fileSizeBytes < 0) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fileno(inFile), 0);
-        posix_spawn_file_actions_adddup2(&actions, fileno(outFile), 1);
-        posix_spawn_file_actions_adddup2(&actions, fileno(errFile), 2);
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    } else {
-        const rlimit limit{static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
-        pid = ::fork();
-        if (pid == 0) {  // only async-signal-safe calls until exec
-            ::dup2(fileno(inFile), 0);
-            ::dup2(fileno(outFile), 1);
-            ::dup2(fileno(errFile), 2);
-            ::signal(SIGXFSZ, SIG_IGN);
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    if (pid > 0) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::rewind(outFile);
+    std::rewind(errFile);
+    run.out = slurp(fileno(outFile));
+    run.err = slurp(fileno(errFile));
+    std::fclose(outFile);
+    std::fclose(errFile);
+    std::fclose(inFile);
+    return run;
+}
+
+struct RunLimits {
+    // Every file the program (and what it starts) writes stops growing at this size: a write past it
+    // fails with EFBIG, as on a full disk, since SIGXFSZ is ignored. 0: no limit.
+    rlim_t fileSizeBytes = 0;
+    // Ended with SIGKILL after this long (a program that hangs). 0: no limit.
+    std::chrono::milliseconds timeout{0};
+    // Memory it may take (a program that reads without end fails instead of taking the machine's). 0: no limit.
+    rlim_t addressSpaceBytes = 0;
+};
+
+// runProgram in a child whose limits are set between fork and exec.
+inline ProgramRun runLimited(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env, const RunLimits& limits) {
+    std::vector<std::string> envStrings = environmentWith(env);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = {program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    FILE* outFile = std::tmpfile();
+    FILE* errFile = std::tmpfile();
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ProgramRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        ::dup2(in, 0);
+        ::dup2(fileno(outFile), 1);
+        ::dup2(fileno(errFile), 2);
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (limits.fileSizeBytes > 0) {
+            const rlimit size{limits.fileSizeBytes, limits.fileSizeBytes};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (limits.addressSpaceBytes > 0) {
+            const rlimit memory{limits.addressSpaceBytes, limits.addressSpaceBytes};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in);
+    if (pid > 0) {
+        const auto end = std::chrono::steady_clock::now() + limits.timeout;
+        int status = 0;
+        for (;;) {
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (limits.timeout.count() > 0 && std::chrono::steady_clock::now() >= end) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                run.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     std::rewind(outFile);
@@ -100,7 +158,6 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     run.err = slurp(fileno(errFile));
     std::fclose(outFile);
     std::fclose(errFile);
-    std::fclose(inFile);
     return run;
 }
 

@@ -23,7 +23,7 @@ using test::TempFolder;
 
 class EbookBuild : public ::testing::Test {
 protected:
-    EbookBuild() : folder_(test::preparedProgramFolder(dir_)), settings_(LoadMainSettings(folder_)) {
+    EbookBuild() : folder_(test::preparedProgramFolder(dir_)), settings_(LoadMainSettings(folder_, frontend_)) {
         settings_.SavePath = dir_ / "save/";
         settings_.CssFile = dir_.write("look.css", "body{}");
     }
@@ -40,12 +40,12 @@ protected:
     }
 
     TempFolder dir_;
+    test::RecordingFrontend frontend_;
     ProgramFolder folder_;
     ConversionSettings settings_;
     ChmcmdCompiler compiler_;
     test::RecordingViewer viewer_;
     test::RecordingDesktop desktop_;
-    test::RecordingFrontend frontend_;
 };
 
 TEST_F(EbookBuild, TextFilesBecomeABookWithTheirTitles) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/result_folder.h"
 #include "engine/txt2html.h"
 #include "library/encoded_file.h"
 #include "library/template_text.h"
@@ -26,10 +25,7 @@ protected:
     }
     std::string sourceBytes(const std::string& name, const std::string& bytes) { return dir_.write("src/" + name, bytes); }
 
-    RunReport run() {
-        EXPECT_TRUE(prepareResultFolder(request_.saveFolder).ok());
-        return Txt2Html(request_, folder_, frontend_, desktop_);
-    }
+    RunReport run() { return Txt2Html(request_, folder_, frontend_, desktop_); }
 
     std::string result(const std::string& name) const { return dir_ / ("save/VelmoResult/" + name); }
     // A page of the result folder as text (written in code page 936 for the default character set).

@@ -107,8 +107,9 @@ TEST_F(MediaRun, MissingPictureStopsTemplateModeButNotCssMode) {
     request_.files.insert(request_.files.begin() + 1, dir_ / "src/gone.jpg");
     request_.cssPath = source("a.css", "x");
     const RunReport css = run();
-    ASSERT_EQ(css.outcome, RunOutcome::Completed);
+    ASSERT_EQ(css.outcome, RunOutcome::Incomplete);  // the page stands, its picture does not
     EXPECT_EQ(css.skipped.size(), 1u);
+    EXPECT_EQ(css.pagesMissing, 0u);
     EXPECT_TRUE(exists("gone.htm"));
 
     request_.templatePath = scrambledTemplate("Image", "t", "a[QuibVelmo]b[QuibVelmo]c");

@@ -170,15 +170,41 @@ TEST_F(TextRun, EbookMarkerIsRemovedInsteadOfOpening) {
     EXPECT_EQ(desktop_.opened.size(), 1u);
 }
 
-TEST_F(TextRun, CssModeGoesOnPastWhatIsMissing) {
+// A source that cannot be read, gone before the run or while it runs, gives no page: the run goes on
+// (in template mode too), says how many pages are missing and why, and the index page offers only the
+// pages written.
+TEST_F(TextRun, UnreadableSourcesAreSkippedAndLeftOutOfTheIndex) {
+    const std::string vanishing = source("vanishing.txt", "先有后无");
+    request_.files = {dir_ / "src/missing.txt", source("ok.txt", "好"), dir_.path(), vanishing};
+    frontend_.onResponsive = [&] { std::filesystem::remove(vanishing); };  // deleted once the run is under way
+    for (const bool templateMode : {false, true}) {
+        SCOPED_TRACE(templateMode ? "template mode" : "style-sheet mode");
+        frontend_.clear();
+        if (templateMode) request_.templatePath = scrambledTemplate("Text", "t", "a[QuibVelmo]b[QuibVelmo]c");
+        const RunReport report = run();
+        ASSERT_EQ(report.outcome, RunOutcome::Incomplete);
+        EXPECT_EQ(report.pagesMissing, 3u);
+        ASSERT_EQ(report.skipped.size(), 3u);
+        EXPECT_NE(report.skipped[0].find("文件未找到: " + request_.files[0]), std::string::npos) << report.skipped[0];
+        EXPECT_TRUE(exists("ok.htm"));
+        for (const char* gone : {"missing.htm", "vanishing.htm"}) EXPECT_FALSE(exists(gone)) << gone;
+        const std::string index = page("0quibvelmo.htm");
+        EXPECT_NE(index.find("ok.htm"), std::string::npos);
+        for (const char* gone : {"missing.htm", "vanishing.htm"})
+            EXPECT_EQ(index.find(gone), std::string::npos) << gone;
+        ASSERT_EQ(frontend_.messages.size(), 1u);
+        EXPECT_EQ(frontend_.icons[0], MessageIcon::Exclamation);
+        EXPECT_EQ(frontend_.messages[0].rfind("有 3 个网页没有生成", 0), 0u) << frontend_.messages[0];
+        EXPECT_EQ(frontend_.statuses.back().text, "转换结束,但有 3 个网页没有生成！索引页只链接已生成的网页.");
+    }
+}
+
+TEST_F(TextRun, CssModeGoesOnWithoutItsStyleSheetOrLinksPerRow) {
     request_.cssPath = dir_ / "missing.css";
-    request_.files = {dir_ / "src/missing.txt", source("ok.txt", "好"), dir_.path()};
+    request_.files = {source("one.txt", "一"), source("two.txt", "二")};
     ASSERT_TRUE(removeFileIfExists(folder_.path(settings_files::kLinksPerRow)).ok());
-    const RunReport report = run();
-    ASSERT_EQ(report.outcome, RunOutcome::Completed);
+    ASSERT_EQ(run().outcome, RunOutcome::Completed);
     EXPECT_FALSE(exists("style.css"));
-    EXPECT_NE(page("missing.htm").find("<TITLE></TITLE>"), std::string::npos);  // unreadable: empty title and body
-    EXPECT_TRUE(exists("ok.htm"));
     // Without the links-per-row file every link stands in one row.
     EXPECT_EQ(page("0quibvelmo.htm").find("<br><br>"), std::string::npos);
     EXPECT_TRUE(frontend_.messages.empty());
@@ -211,7 +237,6 @@ TEST_F(TextRun, FailuresStopWithTheFailureTextAndMessage) {
         ConversionRequest r = request_;
         r.files = {source("x.txt", "x")};
         c.arrange(*this, r, folder);
-        ignoreFailure(prepareResultFolder(r.saveFolder));
         EXPECT_EQ(Txt2Html(r, folder, fe, desktop).outcome, RunOutcome::Failed) << c.what;
         ASSERT_FALSE(fe.statuses.empty()) << c.what;
         EXPECT_EQ(fe.statuses.back().text,

@@ -3,11 +3,12 @@
 #include "handoff/mul2html.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <filesystem>
 
 #include "handoff/handoff_files.h"
@@ -55,7 +56,7 @@ protected:
     Mul2htmlOutcome handOff(int type, std::vector<std::string> documents) {
         OfficeHandOff job;
         job.converType = type;
-        job.saveFolder = "/save/";
+        job.saveFolder = dir / "save/";
         job.documents = std::move(documents);
         return mul2html(folder, job, HelperPlace{dir / "bin", false}, fe);
     }
@@ -73,7 +74,7 @@ TEST_F(HandOff, WritesTheFilesStartsTheHelperAndWaitsUntilItEnds) {
     EXPECT_EQ(handOff(kTypeWord, {"/文档/一.doc", "/docs/two.doc", "/docs/three.doc"}), Mul2htmlOutcome::Completed);
     EXPECT_EQ(TempFolder::readFile(folder.path("ended")), "0\n");  // ended before the wait did
     EXPECT_EQ(cp936ToUtf8(TempFolder::readFile(folder.path("list"))), "/文档/一.doc\r\n/docs/two.doc\r\n/docs/three.doc\r\n\r\n");
-    EXPECT_EQ(handOffFile(handoff_files::kTarget), "/save/\r\n");
+    EXPECT_EQ(handOffFile(handoff_files::kTarget), dir / "save/\r\n");
     ASSERT_GE(fe.statuses.size(), 3u);
     EXPECT_EQ(fe.statuses.front().text, kHandOffStatus);
     EXPECT_EQ(fe.statuses[1].text, ".. 转换中,请稍侯 ..");
@@ -85,28 +86,44 @@ TEST_F(HandOff, WritesTheFilesStartsTheHelperAndWaitsUntilItEnds) {
 
 TEST_F(HandOff, NothingSelectedStillWritesTheTargetFile) {
     EXPECT_EQ(handOff(kTypeExcel, {}), Mul2htmlOutcome::NothingSelected);
-    EXPECT_EQ(handOffFile(handoff_files::kTarget), "/save/\r\n");
+    EXPECT_EQ(handOffFile(handoff_files::kTarget), dir / "save/\r\n");
     EXPECT_FALSE(fs::exists(folder.path(handoff_files::kList)));
     EXPECT_EQ(fe.messages, std::vector<std::string>{"你没有选择要转换的文件!\r\n\r\n请在左侧文件列表中选择要处理的文件!"});
     EXPECT_EQ(fe.icons[0], MessageIcon::Critical);
 }
 
-TEST_F(HandOff, WaitsForAnUnrelatedHelperOfAWatchedNameToo) {
+// The wait is for this hand-off's helper and what it started, by process, not by name: a helper of a
+// watched name that someone else started is none of its business, while a program the helper leaves
+// running behind it is.
+TEST_F(HandOff, WaitsForItsOwnHelperAndWhatItStartedOnly) {
     ASSERT_TRUE(setOffice2000(folder, true).ok());
-    installHelper("quibwh", "exit 0\n");
-    const std::string other = installHelper("quibxh", "sleep 1\necho done > \"$1\"\n");
-    ASSERT_TRUE(startProgram({other, dir / "other-ended"}).ok());
+    const std::string other = installHelper("quibxh", "sleep 3\necho done > \"$1\"\n");
+    const Result<int> otherPid = startProgram({other, dir / "other-ended"});
+    ASSERT_TRUE(otherPid.ok());
     ASSERT_TRUE(IsProcessRunning("QUIBXH"));  // letter case ignored
+    installHelper("quibwh", "exit 0\n");
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(handOff(kTypeWord, {"/a.doc"}), Mul2htmlOutcome::Completed);
-    EXPECT_TRUE(fs::exists(dir / "other-ended"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(fs::exists(dir / "other-ended"));
+    ::kill(*otherPid, SIGKILL);
+
+    // The helper starts a program in the background and ends at once; the wait lasts until that ends too.
+    installHelper("quibwh", "(sleep 1; echo done > \"$VELMO_HOME/child-ended\") &\nexit 0\n");
+    EXPECT_EQ(handOff(kTypeWord, {"/a.doc"}), Mul2htmlOutcome::Completed);
+    EXPECT_TRUE(fs::exists(folder.path("child-ended")));
 }
 
-TEST_F(HandOff, CancellingEndsAHelperThatNeverEnds) {
-    installHelper("quibphxp", "echo $$ > \"$VELMO_HOME/pid\"\ntrap 'exit 0' TERM\nwhile :; do sleep 0.1; done\n");
+TEST_F(HandOff, CancellingEndsAHelperThatNeverEndsAndWhatItStarted) {
+    // The helper ends on request but leaves the program it started behind, as a helper killed midway would.
+    installHelper("quibphxp",
+                  "sleep 300 &\necho $! > \"$VELMO_HOME/child\"\necho $$ > \"$VELMO_HOME/pid\"\n"
+                  "trap 'exit 0' TERM\nwhile :; do sleep 0.1; done\n");
     ASSERT_TRUE(setOffice2000(folder, false).ok());
     fe.onResponsive = [&] { fe.cancelled = fe.responsiveCalls >= 3; };
     EXPECT_EQ(handOff(kTypePowerPoint, {"/a.ppt"}), Mul2htmlOutcome::Cancelled);
     EXPECT_FALSE(processRuns(std::stoi(TempFolder::readFile(folder.path("pid")))));
+    EXPECT_FALSE(processRuns(std::stoi(TempFolder::readFile(folder.path("child")))));
     ASSERT_EQ(fe.messages.size(), 1u);
     EXPECT_EQ(fe.icons[0], MessageIcon::Information);
 }
@@ -143,14 +160,16 @@ TEST_F(HandOff, AnEbookHandOffFailsWhenTheHelperLeavesNoNewBook) {
     job.converType = kTypeExcel;
     job.saveFolder = dir / "save/";
     job.documents = {"/a.xls"};
+    const std::optional<SaveFolderClaim> claim = claimSaveFolder(job.saveFolder, fe);
+    ASSERT_TRUE(claim.has_value());
     installHelper("quibxhxp", "exit 0\n");
-    EXPECT_FALSE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe).ok());
+    EXPECT_FALSE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe, *claim).ok());
     ASSERT_EQ(fe.messages.size(), 1u);
     EXPECT_EQ(fe.messages[0].rfind("电子书没有生成:", 0), 0u) << fe.messages[0];
 
     fe.clear();
     installHelper("quibxhxp", "sleep 0.1\necho book > \"$(head -n 1 \"$VELMO_HOME/res/quibvelmo.qrz\" | tr -d '\\r')VelmoResult.chm\"\n");
-    EXPECT_TRUE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe).ok());
+    EXPECT_TRUE(handOffOfficeEbook(folder, job, HelperPlace{dir / "bin", false}, fe, *claim).ok());
     EXPECT_TRUE(fe.messages.empty());
 }
 

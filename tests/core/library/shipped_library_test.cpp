@@ -12,6 +12,7 @@
 #include "paths/path_names.h"
 #include "settings/main_settings.h"
 #include "support/program_folder_fixture.h"
+#include "support/recording_frontend.h"
 #include "text/text_files.h"
 
 namespace velmo {
@@ -94,7 +95,9 @@ TEST_F(ShippedLibrary, StyleSheetsDressTheWholeSkeletonAndTravelAlone) {
 }
 
 TEST_F(ShippedLibrary, DefaultsAndPreviewInputAreThere) {
-    const ConversionSettings settings = LoadMainSettings(folder_);
+    test::RecordingFrontend fe;
+    const ConversionSettings settings = LoadMainSettings(folder_, fe);
+    EXPECT_TRUE(fe.messages.empty());
     EXPECT_TRUE(FileExists(settings.CssFile)) << settings.CssFile;
     EXPECT_TRUE(FileExists(pathJoin(templateFolder(folder_, TemplateKind::Text), settings.TextTemplate)));
     EXPECT_TRUE(FileExists(pathJoin(templateFolder(folder_, TemplateKind::Image), settings.ImageTemplate)));

@@ -2,15 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "paths/file_ops.h"
 #include "settings/settings_files.h"
 #include "support/program_folder_fixture.h"
+#include "support/recording_frontend.h"
 #include "text/text_files.h"
 
 namespace velmo {
 namespace {
 
 using test::TempFolder;
+
+// Loads as the program does; settings that load without a word of warning.
+ConversionSettings load(const ProgramFolder& folder) {
+    test::RecordingFrontend fe;
+    ConversionSettings s = LoadMainSettings(folder, fe);
+    EXPECT_TRUE(fe.messages.empty()) << fe.messages.front();
+    return s;
+}
 
 void overwrite(const ProgramFolder& folder, const char* relative, std::string_view bytes) {
     ignoreFailure(setWriteProtected(folder.path(relative), false));
@@ -20,7 +33,7 @@ void overwrite(const ProgramFolder& folder, const char* relative, std::string_vi
 TEST(MainSettings, ShippedDefaults) {
     TempFolder dir;
     const ProgramFolder folder = test::preparedProgramFolder(dir);
-    const ConversionSettings s = LoadMainSettings(folder);
+    const ConversionSettings s = load(folder);
     EXPECT_EQ(s.SuffixList, std::vector<std::string>{"*.txt"});
     EXPECT_EQ(s.UseCss, 1);
     EXPECT_EQ(s.CssFile, folder.root() + "/css/经典.css");
@@ -34,7 +47,7 @@ TEST(MainSettings, ShippedDefaults) {
 TEST(MainSettings, RoundTripThroughTheFiles) {
     TempFolder dir;
     const ProgramFolder folder = test::preparedProgramFolder(dir);
-    ConversionSettings s = LoadMainSettings(folder);
+    ConversionSettings s = load(folder);
     s.AuthorLine = "张三 作品";
     s.SavePath = "/data/书/";
     s.ImageWidth = "300";
@@ -49,7 +62,7 @@ TEST(MainSettings, RoundTripThroughTheFiles) {
     s.EffectFile = "星星.js";
     ASSERT_TRUE(SaveMainSettings(s, folder).ok());
 
-    const ConversionSettings back = LoadMainSettings(folder);
+    const ConversionSettings back = load(folder);
     EXPECT_EQ(formatMainRecord(back), formatMainRecord(s));
     EXPECT_EQ(back.EffectCategory, "鼠标");
     EXPECT_EQ(back.EffectFile, "星星.js");
@@ -60,7 +73,7 @@ TEST(MainSettings, SavingOverWriteProtectedFilesSucceeds) {
     TempFolder dir;
     const ProgramFolder folder = test::preparedProgramFolder(dir);
     ASSERT_TRUE(isWriteProtected(folder.path(settings_files::kTopCode)));
-    ConversionSettings s = LoadMainSettings(folder);
+    ConversionSettings s = load(folder);
     s.TopCode = "<b>top</b>";
     ASSERT_TRUE(SaveMainSettings(s, folder).ok());
     EXPECT_EQ(ReadAllLines(folder.path(settings_files::kTopCode)), "<b>top</b>\r\n");
@@ -70,11 +83,11 @@ TEST(MainSettings, SavingOverWriteProtectedFilesSucceeds) {
 TEST(MainSettings, QuestionMarkInATextFieldNeverShiftsTheFields) {
     TempFolder dir;
     const ProgramFolder folder = test::preparedProgramFolder(dir);
-    ConversionSettings s = LoadMainSettings(folder);
+    ConversionSettings s = load(folder);
     s.AuthorLine = "谁? 我?";
     s.SavePath = "/data/out/";
     ASSERT_TRUE(SaveMainSettings(s, folder).ok());
-    const ConversionSettings back = LoadMainSettings(folder);
+    const ConversionSettings back = load(folder);
     EXPECT_EQ(back.AuthorLine, "谁？ 我？");
     EXPECT_EQ(back.SavePath, "/data/out/");
     EXPECT_EQ(back.UseCss, s.UseCss);
@@ -86,35 +99,97 @@ TEST(MainSettings, ShortOrMissingRecordTakesTheShippedFields) {
     const std::vector<std::string> shipped = shippedMainRecord(folder);
 
     overwrite(folder, settings_files::kMainRecord, "Me?/x/\r\n");
-    ConversionSettings s = LoadMainSettings(folder);
+    ConversionSettings s = load(folder);
     EXPECT_EQ(s.AuthorLine, "Me");
     EXPECT_EQ(s.SavePath, "/x/");
     EXPECT_EQ(s.ImageWidth, shipped[2]);
     EXPECT_EQ(s.CssFile, shipped[3]);
 
     overwrite(folder, settings_files::kMainRecord, "a?b?c?d?zz?t?i?1?2?");  // bad flag, empty flag
-    s = LoadMainSettings(folder);
+    s = load(folder);
     EXPECT_EQ(s.UseEffects, 0);
     EXPECT_EQ(s.UseCss, 1);
 
     ASSERT_TRUE(setWriteProtected(folder.path(settings_files::kMainRecord), false).ok());
     ASSERT_TRUE(removeFileIfExists(folder.path(settings_files::kMainRecord)).ok());
-    s = LoadMainSettings(folder);
+    s = load(folder);
     EXPECT_EQ(s.SavePath, shipped[1]);
+}
+
+// A main record that cannot be read is never silently replaced by the defaults that stand in for it,
+// nor overwritten by a save. (Links to devices and pipes, which must not even be opened, are tried on
+// the command line, where a run that hangs can be stopped.)
+TEST(MainSettings, ARecordThatCannotBeReadIsToldOfAndKept) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> arrange;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"larger than any settings file", [](const std::string& p) { std::ofstream(p) << std::string(5 << 20, 'x'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const ProgramFolder folder = test::preparedProgramFolder(dir);
+        const std::string record = folder.path(settings_files::kMainRecord);
+        ASSERT_TRUE(setWriteProtected(record, false).ok());
+        fs::remove(record);
+        c.arrange(record);
+        const auto before = fs::symlink_status(record).type();
+
+        test::RecordingFrontend fe;
+        ConversionSettings s = LoadMainSettings(folder, fe);
+        EXPECT_EQ(s.SavePath, shippedMainRecord(folder)[1]);
+        ASSERT_EQ(fe.messages.size(), 1u);
+        EXPECT_EQ(fe.icons[0], MessageIcon::Exclamation);
+        EXPECT_NE(fe.messages[0].find(record), std::string::npos) << fe.messages[0];
+
+        s.AuthorLine = "新的";
+        s.TopCode = "<b>top</b>";
+        const Status saved = SaveMainSettings(s, folder);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(saved.error().message.find(record), std::string::npos) << saved.error().message;
+        EXPECT_EQ(fs::symlink_status(record).type(), before);
+        EXPECT_EQ(ReadAllLines(folder.path(settings_files::kTopCode)), "<b>top</b>\r\n");  // the others are saved
+    }
+
+    // A link to a regular file is read as that file.
+    TempFolder dir;
+    const ProgramFolder folder = test::preparedProgramFolder(dir);
+    const std::string elsewhere = dir.write("elsewhere/cfg13", "Me?/x/\r\n");
+    ASSERT_TRUE(setWriteProtected(folder.path(settings_files::kMainRecord), false).ok());
+    fs::remove(folder.path(settings_files::kMainRecord));
+    fs::create_symlink(elsewhere, folder.path(settings_files::kMainRecord));
+    EXPECT_EQ(load(folder).SavePath, "/x/");
+}
+
+// A save killed between creating its temporary file and renaming it leaves the file behind; the next
+// save removes it, and nothing else of the folder.
+TEST(MainSettings, ASaveRemovesWhatAKilledSaveLeft) {
+    TempFolder dir;
+    const ProgramFolder folder = test::preparedProgramFolder(dir);
+    const std::string left = dir.write("home/cfg/.velmo-a1B2c3", "half a reco");
+    const std::vector<std::string> kept = {dir.write("home/cfg/.velmo-notmine", "x"),
+                                           dir.write("home/cfg/velmo-a1B2c3", "x"),
+                                           dir.write("home/res/.velmo-d4E5f6", "not a settings folder")};
+    ASSERT_TRUE(SaveMainSettings(load(folder), folder).ok());
+    EXPECT_FALSE(FileExists(left));
+    for (const std::string& k : kept) EXPECT_TRUE(FileExists(k)) << k;
 }
 
 TEST(MainSettings, CodeLosesItsLineBreaksCaptionsKeepThemAndGrow) {
     TempFolder dir;
     const ProgramFolder folder = test::preparedProgramFolder(dir);
-    ConversionSettings s = LoadMainSettings(folder);
+    ConversionSettings s = load(folder);
     s.TopCode = "<div>\r\n<b>x</b>\r\n</div>";
     s.ImageCaptions = "一\r\n二";
     ASSERT_TRUE(SaveMainSettings(s, folder).ok());
-    s = LoadMainSettings(folder);
+    s = load(folder);
     EXPECT_EQ(s.TopCode, "<div><b>x</b></div>");
     EXPECT_EQ(s.ImageCaptions, "一\r\n二\r\n");
     ASSERT_TRUE(SaveMainSettings(s, folder).ok());
-    EXPECT_EQ(LoadMainSettings(folder).ImageCaptions, "一\r\n二\r\n\r\n");
+    EXPECT_EQ(load(folder).ImageCaptions, "一\r\n二\r\n\r\n");
 }
 
 TEST(MainSettings, SuffixLists) {

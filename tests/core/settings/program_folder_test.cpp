@@ -7,6 +7,7 @@
 
 #include "paths/file_ops.h"
 #include "settings/settings_files.h"
+#include "settings/settings_save.h"
 #include "support/program_folder_fixture.h"
 #include "text/text_files.h"
 
@@ -28,6 +29,7 @@ TEST(ProgramFolder, FirstUseCopiesTheWholeRuntimeTree) {
     const ProgramFolder folder = test::preparedProgramFolder(dir);
     std::set<std::string> installed = relativeFiles(folder.root());
     installed.erase(".velmo-installed");
+    installed.erase(kSettingsLockName);  // taken while the settings files were installed
     EXPECT_EQ(installed, relativeFiles(VELMO_RUNTIME_DIR));
 
     const std::string record = ReadAllLines(folder.path(settings_files::kMainRecord));
