@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace velmo;
     const ProgramFolder& folder = fuzz::folderWithSettingsFiles(data, size, {settings_files::kMainRecord, settings_files::kEffectChoice, settings_files::kTopCode});
 
-    const ConversionSettings first = LoadMainSettings(folder);
+    fuzz::QuietFrontend quiet;
+    const ConversionSettings first = LoadMainSettings(folder, quiet);
     if (!SaveMainSettings(first, folder).ok()) std::abort();
-    const ConversionSettings second = LoadMainSettings(folder);
+    const ConversionSettings second = LoadMainSettings(folder, quiet);
     if (formatMainRecord(second) != formatMainRecord(first)) std::abort();
     if (second.EffectCategory != first.EffectCategory || second.EffectFile != first.EffectFile) std::abort();
     return 0;

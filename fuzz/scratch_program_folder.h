@@ -9,10 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend.h"
 #include "paths/file_ops.h"
 #include "settings/program_folder.h"
 
 namespace velmo::fuzz {
+
+// A front end that answers no and shows nothing: a fuzz target has nobody to ask.
+class QuietFrontend final : public Frontend {
+public:
+    void setStatus(std::string_view, StatusTone) override {}
+    void showMessage(MessageIcon, std::string_view, std::string_view) override {}
+    bool confirm(std::string_view, MessageIcon) override { return false; }
+    std::optional<std::string> askText(std::string_view, std::string_view, std::string_view) override { return std::nullopt; }
+    void setWaitCaption(std::string_view) override {}
+    bool keepResponsive() override { return true; }
+};
 
 inline const ProgramFolder& scratchProgramFolder() {
     static const ProgramFolder folder = [] {
