@@ -14,6 +14,7 @@
 #include "text/cp936.h"
 #include "text/strings.h"
 #include "text/text_files.h"
+#include "webtext/page_recode.h"
 
 namespace velmo {
 namespace fs = std::filesystem;
@@ -78,6 +79,18 @@ std::string lastLine(const std::string& path) {
     return last;
 }
 
+// Viewers read a book's pages in the book's code page, whatever the pages declare: pages in another
+// set go in as code page 936. A page that is a link (a web-page book's staging folder) is replaced by
+// its converted copy, so the user's own page stays as it was.
+Status fitPagesToBook(const ChmProject& project) {
+    for (const std::string& file : projectFiles(project)) {
+        const std::string ext = toLowerAscii(GetExtension(file));
+        if (ext != "htm" && ext != "html") continue;
+        if (Result<bool> recoded = recodePageToCp936(pathJoin(project.folder, file)); !recoded) return recoded.error();
+    }
+    return {};
+}
+
 Status moveFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -105,6 +118,7 @@ Status ChmcmdCompiler::compile(std::string_view projectFile) {
         ignoreFailure(removeFileIfExists(output));
         ignoreFailure(removeFileIfExists(log));
     };
+    if (Status s = fitPagesToBook(project); !s) return s;
     if (Status s = writeFileAtomic(adjusted, adjustedProject(project, stem + ".chm")); !s) return s;
 
     Result<ProcessResult> run =

@@ -6,6 +6,7 @@
 #include "support/chm_writer.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
+#include "text/cp936.h"
 
 namespace velmo {
 namespace {
@@ -63,6 +64,20 @@ TEST_F(EbookCli, DecompileNamesTheDamagedPages) {
     EXPECT_NE(run.err.find("内容已损坏, 未写出: /b.htm"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "cut/a.htm"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "cut/b.htm"));
+}
+
+// Viewers read a book's pages as code page 936 whatever they declare: a UTF-8 page goes in converted,
+// and the user's own page stays UTF-8.
+TEST_F(EbookCli, AUtf8PageGoesIntoTheBookInCodePage936) {
+    const std::string original = "<html><head><meta charset=\"utf-8\"><title>宋词</title></head><body>10.\u00A0DHAT</body></html>";
+    const std::string page = dir_.write("pages/宋词.htm", original);
+    const test::ProgramRun run = cli({"ebook", "--type", "web", "--save", dir_ / "out", "--quiet", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Result<std::string> inBook = ChmReader::open(dir_ / "out/VelmoResult.chm")->read("/宋词.htm");
+    ASSERT_TRUE(inBook.ok());
+    EXPECT_NE(inBook->find(utf8ToCp936("charset=\"gb2312\"><title>宋词</title>")), std::string::npos) << *inBook;
+    EXPECT_NE(inBook->find("10.&#160;DHAT"), std::string::npos) << *inBook;
+    EXPECT_EQ(dir_.read("pages/宋词.htm"), original);
 }
 
 TEST_F(EbookCli, MakeEbookFromPages) {
