@@ -1,6 +1,6 @@
 // velmo-cli ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR]
 //                 [--office2000] [--open] FILE...
-// velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...
+// velmo-cli make-ebook [--all-pages] [--title T] [--save DIR] [--open] PAGE...
 // velmo-cli decompile [--yes] BOOK [DIR]
 #include <iostream>
 
@@ -62,12 +62,13 @@ int runEbookCommand(CliContext& ctx) {
 }
 
 int runMakeEbookCommand(CliContext& ctx) {
-    constexpr const char* kUsage = "用法: velmo-cli make-ebook [--all-pages] [--save DIR] [--open] PAGE...";
-    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--save"}, {"--all-pages", "--open", "--quiet"});
+    constexpr const char* kUsage = "用法: velmo-cli make-ebook [--all-pages] [--title T] [--save DIR] [--open] PAGE...";
+    Result<ParsedOptions> parsed = parseOptions(ctx.args, {"--save", "--title"}, {"--all-pages", "--open", "--quiet"});
     if (!parsed) return printUsageError(parsed.error().message + "\n" + kUsage);
     if (parsed->operands.empty()) return printUsageError(std::string("没有给出网页\n") + kUsage);
     ConversionSettings settings = LoadMainSettings(ctx.folder, ctx.frontend);
     if (const auto save = parsed->value("--save")) settings.SavePath = withTrailingSeparator(absolutePath(*save));
+    if (const auto title = parsed->value("--title")) settings.EbookTitle = *title;
     ctx.frontend.setQuiet(parsed->has("--quiet"));
 
     std::vector<std::string> pages;

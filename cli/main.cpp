@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
     {"ebook", runEbookCommand,
      "ebook --type text|image|flash|web|word|excel|ppt [--title T] [--style S] [--save DIR] [--office2000]\n"
      "          [--open] FILE...   生成电子书"},
-    {"make-ebook", runMakeEbookCommand, "make-ebook [--all-pages] [--save DIR] [--open] PAGE...   把网页直接编译成电子书"},
+    {"make-ebook", runMakeEbookCommand, "make-ebook [--all-pages] [--title T] [--save DIR] [--open] PAGE...   把网页直接编译成电子书"},
     {"decompile", runDecompileCommand, "decompile [--yes] BOOK [DIR]   反编译电子书"},
     {"squeeze", runSqueezeCommand, "squeeze --save DIR [--backup] [--delete-source] FILE...   压缩网页"},
     {"replace", runReplaceCommand,

@@ -76,6 +76,8 @@ EbookReport buildFromWebPages(const ProgramFolder& folder, const ConversionSetti
     std::error_code ec;
     fs::remove_all(staging, ec);  // links and our own files only
     if (!copied) return failed(frontend, report, copied.error());
+    // The result folder only held the notice pages on their way; an empty one is no result of the build.
+    fs::remove(resultFolderOf(s.SavePath), ec);
     return finish(frontend, tools, report);
 }
 

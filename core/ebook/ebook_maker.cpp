@@ -100,6 +100,9 @@ EbookReport generateEbook(const ProgramFolder& folder, const ConversionSettings&
         contents.push_back({GetPageTitle(e.path), e.base + "." + e.ext});
         index.push_back({e.base, e.base + "." + e.ext});
     }
+    // The title is the one given now (the main window's, or the command line's), not a title file an
+    // earlier build left; it goes through the title file for the length rule every build applies.
+    keepFirstFailure(written, writeEbookTitle(folder, s.EbookTitle));
     keepFirstFailure(written, writeProjectFiles(result, contents, index, readEbookTitle(folder),
                                                 s.SavePath + kCompiledBookName, ProjectWriter::EbookMaker));
     // The generated notice pages replace the default ones copied with the style files.

@@ -82,9 +82,13 @@ TEST_F(EbookCli, AUtf8PageGoesIntoTheBookInCodePage936) {
 
 TEST_F(EbookCli, MakeEbookFromPages) {
     const std::string page = dir_.write("pages/p.htm", "<title>P</title>");
-    const test::ProgramRun run = cli({"make-ebook", "--all-pages", "--save", dir_ / "out", "--quiet", page});
+    const test::ProgramRun run =
+        cli({"make-ebook", "--all-pages", "--title", "网页合集", "--save", dir_ / "out", "--quiet", page});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(ChmReader::open(dir_ / "out/VelmoResult.chm")->has("/p.htm"));
+    const Result<ChmReader> book = ChmReader::open(dir_ / "out/VelmoResult.chm");
+    EXPECT_TRUE(book->has("/p.htm"));
+    // The viewer's caption comes from the book's system file.
+    EXPECT_NE(book->read("/#SYSTEM").valueOr("").find(utf8ToCp936("网页合集")), std::string::npos);
 }
 
 // A disk that fills up during a build is named as the cause, not the compiler's complaint about a file

@@ -100,6 +100,7 @@ TEST_F(EbookBuild, PicturesAndWebPages) {
     EXPECT_EQ(test::sitemapNames(web, "/tarnex.hhc"), (std::vector<std::string>{"欢迎", "目录", "第一页", "Two"}));
     EXPECT_EQ(dir_.read("web/tarnex.htm"), "the user's own page");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "web"), {}), 7);  // nothing added to the user's folder
+    EXPECT_FALSE(fs::exists(dir_ / "save/VelmoResult"));                    // nor an empty result folder left
 }
 
 TEST_F(EbookBuild, AFailedCompileSaysSoAndKeepsThePages) {
