@@ -18,17 +18,28 @@
 
 namespace {
 
-std::uintmax_t gzipSize(const std::string& content) {
+struct Gzip {
+    std::uintmax_t size = 0;
+    double speed = 0;  // MB/s by the clock, the program's start included
+};
+
+Gzip gzip(const std::string& content) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string in = (folder / "velmo-lzx-bench.in").string(), out = (folder / "velmo-lzx-bench.gz").string();
     std::ofstream(in, std::ios::binary) << content;
     velmo::RunOptions options;
     options.outputFile = out;
+    const auto start = std::chrono::steady_clock::now();
     const auto run = velmo::runAndWait({"gzip", "-6", "-c", in}, options);
-    const std::uintmax_t size = run.ok() && run->exitCode == 0 ? std::filesystem::file_size(out) : 0;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Gzip result;
+    if (run.ok() && run->exitCode == 0) {
+        result.size = std::filesystem::file_size(out);
+        result.speed = static_cast<double>(content.size()) / 1e6 / took.count();
+    }
     std::filesystem::remove(in);
     std::filesystem::remove(out);
-    return size;
+    return result;
 }
 
 velmo::chm::LzxSettings settings;
@@ -71,18 +82,18 @@ int main(int argc, char** argv) {
         {"GBK chapter pages", velmo::utf8ToCp936(velmo::test::chapterPages(size * 3 / 4, 2, "gb2312"))},
         {"random bytes", velmo::test::randomBytes(size, 3)},
     };
-    std::printf("%-22s %10s %10s %7s %10s %7s %9s %9s %9s\n", "input", "bytes", "lzx", "lzx", "gzip -6", "gzip",
-                "MB/cpu-s", "1 thread", "2 threads");
+    std::printf("%-22s %10s %10s %7s %10s %7s %9s %9s %9s %9s\n", "input", "bytes", "lzx", "lzx", "gzip -6", "gzip",
+                "MB/cpu-s", "1 thread", "2 threads", "gzip MB/s");
     for (const auto& input : inputs) {
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(input.content.data()), input.content.size());
         settings.threads = 0;
         const auto stream = velmo::chm::compressSections(bytes, settings);
         if (!stream.ok()) return 1;
         const double n = static_cast<double>(input.content.size());
-        const std::uintmax_t gz = gzipSize(input.content);
+        const Gzip gz = gzip(input.content);
         const Speed one = speed(input.content, 1), two = speed(input.content, 2);
-        std::printf("%-22s %10zu %10zu %6.1f%% %10ju %6.1f%% %9.1f %9.1f %9.1f\n", input.name, input.content.size(),
-                    stream->bytes.size(), 100.0 * static_cast<double>(stream->bytes.size()) / n, gz,
-                    100.0 * static_cast<double>(gz) / n, one.cpu, one.wall, two.wall);
+        std::printf("%-22s %10zu %10zu %6.1f%% %10ju %6.1f%% %9.1f %9.1f %9.1f %9.1f\n", input.name,
+                    input.content.size(), stream->bytes.size(), 100.0 * static_cast<double>(stream->bytes.size()) / n,
+                    gz.size, 100.0 * static_cast<double>(gz.size) / n, one.cpu, one.wall, two.wall, gz.speed);
     }
 }

@@ -3,6 +3,7 @@
 // between match offsets and the position slots the main tree codes them with.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace velmo::chm {
@@ -63,8 +64,7 @@ inline constexpr std::array<std::uint32_t, 50> kLzxPositionBase = [] {
 constexpr unsigned lzxSlotOf(std::uint32_t formattedOffset) {
     if (formattedOffset < 4) return formattedOffset;
     if (formattedOffset >= 262144) return 36 + ((formattedOffset - 262144) >> 17);
-    unsigned top = 31;
-    while (!(formattedOffset >> top)) --top;
+    const unsigned top = static_cast<unsigned>(std::bit_width(formattedOffset)) - 1;
     return 2 * top + ((formattedOffset >> (top - 1)) & 1);
 }
 

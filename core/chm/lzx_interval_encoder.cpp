@@ -6,6 +6,7 @@
 #include "chm/lzx_bit_writer.h"
 #include "chm/lzx_format.h"
 #include "chm/lzx_parser.h"
+#include "chm/lzx_token.h"
 #include "chm/lzx_tree_writer.h"
 
 namespace velmo::chm {
@@ -13,8 +14,8 @@ namespace velmo::chm {
 namespace {
 
 // Frames per block: longer blocks spread the cost of the trees wider, shorter ones follow changing
-// content more closely. The first block of an interval is parsed with guessed costs, so it is kept
-// short: the next one learns from its trees.
+// content more closely. An interval's first block is priced by a rehearsal of its first frame; kept to
+// that frame, the block after it is priced by real trees sooner, which measured smaller.
 constexpr std::size_t kFirstBlockFrames = 1;
 constexpr std::size_t kBlockFrames = 2;
 
@@ -23,34 +24,17 @@ struct Block {
     std::vector<std::size_t> frameEnds;  // token index where each frame of the block ends
 };
 
-struct Trees {
-    std::vector<std::uint8_t> main, length;
-};
-
-bool hasLengthSymbol(const LzxToken& t) {
-    return t.mainSymbol >= kLzxNumChars && ((t.mainSymbol - kLzxNumChars) & 7) == kLzxNumPrimaryLengths;
-}
-
-Trees treesFor(const Block& block, int windowBits) {
-    std::vector<std::uint32_t> mainCounts(lzxMainSymbols(windowBits), 0);
-    std::vector<std::uint32_t> lengthCounts(kLzxNumSecondaryLengths, 0);
-    for (const LzxToken& t : block.tokens) {
-        ++mainCounts[t.mainSymbol];
-        if (hasLengthSymbol(t)) ++lengthCounts[t.lengthSymbol];
-    }
-    return {limitedCodeLengths(mainCounts, kLzxMaxCodeLength), limitedCodeLengths(lengthCounts, kLzxMaxCodeLength)};
-}
-
 void parseBlock(LzxParser& parser, std::size_t first, std::size_t last, std::size_t contentLength, Block& block) {
     block.tokens.clear();
     block.frameEnds.clear();
     for (std::size_t f = first; f < last; ++f) {
         const std::size_t begin = f * kLzxFrameSize, end = begin + kLzxFrameSize;
+        const bool rehearse = f == 0;  // the interval's first frame, which no trees have been built for
         if (contentLength > begin && contentLength < end) {
-            parser.parse(begin, contentLength, block.tokens);
+            parser.parse(begin, contentLength, block.tokens, rehearse);
             parser.parse(contentLength, end, block.tokens);
         } else {
-            parser.parse(begin, end, block.tokens);
+            parser.parse(begin, end, block.tokens, rehearse);
         }
         block.frameEnds.push_back(block.tokens.size());
     }
@@ -66,7 +50,7 @@ public:
 
     // Writes a verbatim block, its frames each ending on a word boundary; records where each frame
     // after the first begins, but none after the interval's last frame.
-    void write(const Block& block, Trees trees, std::vector<std::uint32_t>& frameOffsets, bool endsInterval) {
+    void write(const Block& block, LzxTrees trees, std::vector<std::uint32_t>& frameOffsets, bool endsInterval) {
         std::uint32_t size = 0;
         for (const LzxToken& t : block.tokens) size += t.length;
         out_.write(kLzxBlockTypeVerbatim, 3);
@@ -94,13 +78,12 @@ public:
         }
     }
 
-    const Trees& held() const { return held_; }
     std::vector<std::uint8_t> take() { return std::move(out_.bytes()); }
 
 private:
     LzxBitWriter out_;
     // The trees the decoder holds: each block's are written as changes to the previous block's.
-    Trees held_;
+    LzxTrees held_;
 };
 
 }  // namespace
@@ -116,7 +99,7 @@ LzxEncodedInterval encodeLzxInterval(std::span<const std::uint8_t> data, std::si
         last = std::min(first + (first == 0 ? kFirstBlockFrames : kBlockFrames), frames);
         if (first == 0) parser.estimateCosts(data.subspan(0, last * kLzxFrameSize));
         parseBlock(parser, first, last, contentLength, block);
-        Trees trees = treesFor(block, windowBits);
+        LzxTrees trees = lzxTreesFor(block.tokens, windowBits);
         parser.learnCosts(trees.main, trees.length);
         writer.write(block, std::move(trees), result.frameOffsets, last == frames);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Finding earlier occurrences of the bytes at a position: hash chains over three-byte prefixes,
-// reaching no further back than the window allows.
+// Finding earlier occurrences of the bytes at a position: hash chains over four-byte prefixes and the
+// last occurrence of each three-byte one, reaching no further back than the window allows.
 
 #include <cstdint>
 #include <span>
@@ -33,14 +33,16 @@ public:
 
 private:
     std::uint32_t hashAt(std::size_t pos) const;
+    std::uint32_t shortHashAt(std::size_t pos) const;
 
     std::span<const std::uint8_t> data_;
     std::uint32_t maxOffset_;
     unsigned chainDepth_;
     std::uint32_t niceLength_;
     std::size_t inserted_ = 0;
-    std::vector<std::uint32_t> head_;
-    std::vector<std::uint32_t> previous_;  // a ring over the window: the same slot is reused once out of reach
+    std::vector<std::uint32_t> head_;       // chains over four-byte prefixes
+    std::vector<std::uint32_t> lastShort_;  // the last position of each three-byte prefix
+    std::vector<std::uint32_t> previous_;   // a ring over the window: the same slot is reused once out of reach
     std::uint32_t ringMask_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chm/lzx_format.h"
 
@@ -9,12 +10,14 @@ namespace velmo::chm {
 
 namespace {
 
-constexpr unsigned kChainDepth = 48;
-constexpr std::uint32_t kNiceLength = 128;
-// A match this long is taken without looking one byte further.
-constexpr std::uint32_t kLazyLimit = 48;
+constexpr unsigned kChainDepth = 32;
+constexpr unsigned kMatchesPerPosition = 8;
+// A match this long is taken as it stands, and the positions it covers are neither searched nor
+// priced: long repeats would otherwise cost a pass over every length at every byte.
+constexpr std::uint32_t kNiceLength = 96;
 
 constexpr int kBit = 16;
+constexpr int kUnreached = std::numeric_limits<int>::max();
 // Guesses before any tree exists.
 constexpr int kDefaultLiteralCost = 8 * kBit;
 constexpr int kDefaultMatchSymbolCost = 9 * kBit;
@@ -22,10 +25,27 @@ constexpr int kDefaultLengthSymbolCost = 6 * kBit;
 // A symbol the trees do not have would need a long code.
 constexpr int kUnusedSymbolCost = 13 * kBit;
 
+// The slot an offset is sent in: a repeated one's if it is one, else the slot of the formatted offset.
+unsigned slotFor(std::uint32_t offset, const std::array<std::uint32_t, 3>& repeated) {
+    for (unsigned r = 0; r < kLzxRepeatedOffsets; ++r)
+        if (repeated[r] == offset) return r;
+    return lzxSlotOf(offset + 2);
+}
+
+// The repeated offsets after a match, as the decoder keeps them.
+std::array<std::uint32_t, 3> repeatedAfter(std::array<std::uint32_t, 3> repeated, std::uint32_t offset, unsigned slot) {
+    if (slot < kLzxRepeatedOffsets) {
+        std::swap(repeated[0], repeated[slot]);
+        return repeated;
+    }
+    return {offset, repeated[0], repeated[1]};
+}
+
 }  // namespace
 
 LzxParser::LzxParser(std::span<const std::uint8_t> data, int windowBits)
     : data_(data),
+      windowBits_(windowBits),
       finder_(data, lzxMaxOffset(windowBits), kChainDepth, kNiceLength),
       mainCost_(lzxMainSymbols(windowBits), kDefaultMatchSymbolCost),
       lengthCost_(kLzxNumSecondaryLengths, kDefaultLengthSymbolCost) {
@@ -42,10 +62,10 @@ void LzxParser::learnCosts(std::span<const std::uint8_t> mainLengths, std::span<
 void LzxParser::estimateCosts(std::span<const std::uint8_t> bytes) {
     std::uint32_t counts[kLzxNumChars] = {};
     for (std::uint8_t b : bytes) ++counts[b];
-    for (unsigned c = 0; c < kLzxNumChars; ++c)
-        mainCost_[c] =
-            counts[c] ? static_cast<int>(std::log2(static_cast<double>(bytes.size()) / counts[c]) * kBit) + kBit / 2
-                      : kUnusedSymbolCost;
+    for (unsigned c = 0; c < kLzxNumChars; ++c) {
+        const double share = static_cast<double>(counts[c]) / static_cast<double>(bytes.size());
+        mainCost_[c] = counts[c] ? static_cast<int>(-std::log2(share) * kBit) + kBit / 2 : kUnusedSymbolCost;
+    }
 }
 
 int LzxParser::matchCost(std::uint32_t length, unsigned slot) const {
@@ -55,81 +75,112 @@ int LzxParser::matchCost(std::uint32_t length, unsigned slot) const {
     return cost;
 }
 
-unsigned LzxParser::slotFor(std::uint32_t offset) const {
-    for (unsigned r = 0; r < kLzxRepeatedOffsets; ++r)
-        if (repeated_[r] == offset) return r;
-    return lzxSlotOf(offset + 2);
-}
-
-LzxParser::Choice LzxParser::bestAt(std::size_t pos, std::size_t end) {
-    finder_.insertUpTo(pos);
-    Choice best;
-    const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(kLzxMaxMatch, end - pos));
-    if (limit < kLzxMinMatch) return best;
-    auto consider = [&](std::uint32_t length, std::uint32_t offset, unsigned slot) {
-        if (length < kLzxMinMatch) return;
-        const int gain = literalCostBefore_[pos + length - rangeBegin_] - literalCostBefore_[pos - rangeBegin_] -
-                         matchCost(length, slot);
-        if (gain > best.gain) best = {length, offset, gain};
-    };
-    for (unsigned r = 0; r < kLzxRepeatedOffsets; ++r)
-        if (repeated_[r] <= pos) consider(finder_.matchLength(pos, repeated_[r], limit), repeated_[r], r);
-    LzxMatch found[8];
-    const std::size_t count = finder_.find(pos, limit, found);
-    for (std::size_t i = 0; i < count; ++i) consider(found[i].length, found[i].offset, slotFor(found[i].offset));
-    return best;
-}
-
-void LzxParser::emitMatch(const Choice& choice, std::vector<LzxToken>& tokens) {
-    const unsigned slot = slotFor(choice.offset);
-    LzxToken token{};
-    token.length = static_cast<std::uint16_t>(choice.length);
-    const std::uint32_t header = std::min(choice.length - kLzxMinMatch, kLzxNumPrimaryLengths);
-    token.mainSymbol = static_cast<std::uint16_t>(kLzxNumChars + slot * 8 + header);
-    if (header == kLzxNumPrimaryLengths)
-        token.lengthSymbol = static_cast<std::uint8_t>(choice.length - kLzxMinMatch - kLzxNumPrimaryLengths);
-    if (slot >= kLzxRepeatedOffsets) {
-        token.extraCount = static_cast<std::uint8_t>(lzxExtraBits(slot));
-        token.extraBits = choice.offset + 2 - kLzxPositionBase[slot];
-        repeated_[2] = repeated_[1];
-        repeated_[1] = repeated_[0];
-        repeated_[0] = choice.offset;
-    } else {
-        std::swap(repeated_[0], repeated_[slot]);
+void LzxParser::findMatches(std::size_t begin, std::size_t end) {
+    const std::size_t n = end - begin;
+    matches_.clear();
+    matchesAt_.assign(n + 1, 0);
+    LzxMatch found[kMatchesPerPosition];
+    for (std::size_t i = 0; i < n;) {
+        finder_.insertUpTo(begin + i);
+        const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(kLzxMaxMatch, n - i));
+        const std::size_t count = finder_.find(begin + i, limit, found);
+        matchesAt_[i] = static_cast<std::uint32_t>(matches_.size());
+        matches_.insert(matches_.end(), found, found + count);
+        const std::size_t skip = count && found[count - 1].length >= kNiceLength ? found[count - 1].length : 1;
+        for (std::size_t k = 1; k < skip; ++k) matchesAt_[i + k] = static_cast<std::uint32_t>(matches_.size());
+        i += skip;
     }
-    tokens.push_back(token);
+    matchesAt_[n] = static_cast<std::uint32_t>(matches_.size());
 }
 
-void LzxParser::parse(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens) {
-    rangeBegin_ = begin;
-    literalCostBefore_.resize(end - begin + 1);
-    literalCostBefore_[0] = 0;
-    for (std::size_t i = begin; i < end; ++i)
-        literalCostBefore_[i - begin + 1] = literalCostBefore_[i - begin] + mainCost_[data_[i]];
-    std::size_t pos = begin;
-    Choice current = bestAt(pos, end);
-    while (pos < end) {
-        if (current.gain <= 0) {
-            tokens.push_back({0, data_[pos], 1, 0, 0});
-            ++pos;
-            if (pos < end) current = bestAt(pos, end);
-            continue;
-        }
-        if (current.length < kLazyLimit && pos + 1 < end) {
-            // A literal costs no more here than the byte's own code, and it leaves the repeated
-            // offsets as they are: the match one byte on is judged under the same conditions.
-            const Choice next = bestAt(pos + 1, end);
-            if (next.gain > current.gain) {
-                tokens.push_back({0, data_[pos], 1, 0, 0});
-                ++pos;
-                current = next;
-                continue;
+void LzxParser::findCheapestPath(std::size_t begin, std::size_t end) {
+    const std::size_t n = end - begin;
+    steps_.assign(n + 1, Step{kUnreached, 0, 0, {}});
+    steps_[0] = Step{0, 0, 0, repeated_};
+    for (std::size_t i = 0; i < n;) {
+        const Step here = steps_[i];
+        const std::size_t pos = begin + i;
+        auto reach = [&](std::uint32_t length, int cost, std::uint32_t offset, const Offsets& repeated) {
+            Step& there = steps_[i + length];
+            if (here.cost + cost < there.cost) there = Step{here.cost + cost, offset, length, repeated};
+        };
+        reach(1, mainCost_[data_[pos]], 0, here.repeated);
+
+        const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(kLzxMaxMatch, n - i));
+        std::uint32_t longest = 0;
+        if (limit >= kLzxMinMatch) {
+            for (unsigned r = 0; r < kLzxRepeatedOffsets; ++r) {
+                const std::uint32_t offset = here.repeated[r];
+                // The decoder's state begins at the interval's first byte; a repeated offset met
+                // earlier in the list is sent in that earlier slot.
+                if (offset > pos || (r > 0 && offset == here.repeated[0]) || (r == 2 && offset == here.repeated[1]))
+                    continue;
+                const std::uint32_t length = finder_.matchLength(pos, offset, limit);
+                const Offsets after = repeatedAfter(here.repeated, offset, r);
+                for (std::uint32_t l = kLzxMinMatch; l <= length; ++l) reach(l, matchCost(l, r), offset, after);
+                longest = std::max(longest, length);
+            }
+            std::uint32_t shorter = kLzxMinMatch;  // every length up to here is priced with a nearer offset
+            for (std::uint32_t m = matchesAt_[i]; m < matchesAt_[i + 1]; ++m) {
+                const LzxMatch match = matches_[m];
+                // A repeated offset's every length is priced above, and more cheaply.
+                if (match.offset == here.repeated[0] || match.offset == here.repeated[1] ||
+                    match.offset == here.repeated[2]) {
+                    shorter = match.length;
+                    continue;
+                }
+                const unsigned slot = lzxSlotOf(match.offset + 2);
+                const Offsets after = {match.offset, here.repeated[0], here.repeated[1]};
+                for (std::uint32_t l = shorter + 1; l <= match.length; ++l)
+                    reach(l, matchCost(l, slot), match.offset, after);
+                shorter = match.length;
+                longest = std::max(longest, match.length);
             }
         }
-        emitMatch(current, tokens);
-        pos += current.length;
-        if (pos < end) current = bestAt(pos, end);
+        i += longest >= kNiceLength ? longest : 1;
     }
+}
+
+void LzxParser::emitPath(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens) {
+    std::vector<std::size_t> path;
+    for (std::size_t i = end - begin; i > 0; i -= steps_[i].length) path.push_back(i);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const Step& step = steps_[*it];
+        const std::size_t pos = begin + *it - step.length;
+        if (step.offset == 0) {
+            tokens.push_back({0, data_[pos], 1, 0, 0});
+            continue;
+        }
+        const unsigned slot = slotFor(step.offset, repeated_);
+        LzxToken token{};
+        token.length = static_cast<std::uint16_t>(step.length);
+        const std::uint32_t header = std::min(step.length - kLzxMinMatch, kLzxNumPrimaryLengths);
+        token.mainSymbol = static_cast<std::uint16_t>(kLzxNumChars + slot * 8 + header);
+        if (header == kLzxNumPrimaryLengths)
+            token.lengthSymbol = static_cast<std::uint8_t>(step.length - kLzxMinMatch - kLzxNumPrimaryLengths);
+        if (slot >= kLzxRepeatedOffsets) {
+            token.extraCount = static_cast<std::uint8_t>(lzxExtraBits(slot));
+            token.extraBits = step.offset + 2 - kLzxPositionBase[slot];
+        }
+        repeated_ = repeatedAfter(repeated_, step.offset, slot);
+        tokens.push_back(token);
+    }
+}
+
+void LzxParser::parse(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens, bool rehearse) {
+    if (begin == end) return;
+    findMatches(begin, end);
+    if (rehearse) {
+        const Offsets before = repeated_;
+        std::vector<LzxToken> rehearsal;
+        findCheapestPath(begin, end);
+        emitPath(begin, end, rehearsal);
+        repeated_ = before;
+        const LzxTrees trees = lzxTreesFor(rehearsal, windowBits_);
+        learnCosts(trees.main, trees.length);
+    }
+    findCheapestPath(begin, end);
+    emitPath(begin, end, tokens);
 }
 
 }  // namespace velmo::chm

@@ -1,61 +1,67 @@
 #pragma once
-// Turning the bytes of one reset interval into literals and matches: hash-chain matches and the
-// three repeated offsets, chosen by their estimated cost in bits, with one step of lazy evaluation.
+// Turning the bytes of one reset interval into literals and matches: for each frame, the cheapest
+// path through the bytes as the estimated code lengths price it, over the hash chains' matches and
+// the three repeated offsets.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "chm/lzx_match_finder.h"
+#include "chm/lzx_token.h"
 
 namespace velmo::chm {
-
-// One literal or match, already in the symbols a verbatim block writes.
-struct LzxToken {
-    std::uint32_t extraBits;    // the offset's bits after the main symbol
-    std::uint16_t mainSymbol;   // a literal, or 256 + slot * 8 + min(length - 2, 7)
-    std::uint16_t length;       // bytes it stands for: 1 for a literal
-    std::uint8_t extraCount;    // how many extra bits
-    std::uint8_t lengthSymbol;  // length - 9, when the main symbol's length part is 7
-};
 
 class LzxParser {
 public:
     // data: the interval, whose first byte is where the decoder's state was reset.
     LzxParser(std::span<const std::uint8_t> data, int windowBits);
 
-    // Appends the tokens for data[begin, end); no match runs past end, so a frame's (or the content's)
-    // end can be a token boundary. Calls follow each other without gaps.
-    void parse(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens);
+    LzxParser(const LzxParser&) = delete;
+    LzxParser& operator=(const LzxParser&) = delete;
 
-    // Takes the cost of each symbol from code lengths: those of a trial parse of the same bytes, or of
-    // the block before, which the next one's are likely to resemble.
+    // Appends the tokens for data[begin, end); no match runs past end, so a frame's (or the content's)
+    // end can be a token boundary. Calls follow each other without gaps. With `rehearse`, the range is
+    // parsed once more before, to price the symbols with the trees that parse would get: better than
+    // any guess where no block before has trees to learn from.
+    void parse(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens, bool rehearse = false);
+
+    // Takes the cost of each symbol from the code lengths of the block before, which the next one's
+    // are likely to resemble.
     void learnCosts(std::span<const std::uint8_t> mainLengths, std::span<const std::uint8_t> lengthLengths);
 
     // Without any trees yet: literals cost what their share of the bytes says, matches a guess.
     void estimateCosts(std::span<const std::uint8_t> bytes);
 
 private:
-    struct Choice {
-        std::uint32_t length = 0;
-        std::uint32_t offset = 0;
-        int gain = 0;  // sixteenths of a bit saved against literals, as far as the costs tell
+    using Offsets = std::array<std::uint32_t, 3>;  // the repeated offsets, most recent first
+
+    // How the cheapest path found so far reaches a position, and the repeated offsets it leaves.
+    struct Step {
+        int cost;
+        std::uint32_t offset;  // 0 for a literal
+        std::uint32_t length;
+        Offsets repeated;
     };
 
-    Choice bestAt(std::size_t pos, std::size_t end);
+    void findMatches(std::size_t begin, std::size_t end);
+    void findCheapestPath(std::size_t begin, std::size_t end);
+    void emitPath(std::size_t begin, std::size_t end, std::vector<LzxToken>& tokens);
     int matchCost(std::uint32_t length, unsigned slot) const;
-    unsigned slotFor(std::uint32_t offset) const;
-    void emitMatch(const Choice& choice, std::vector<LzxToken>& tokens);
 
     std::span<const std::uint8_t> data_;
+    int windowBits_;
     LzxMatchFinder finder_;
-    std::uint32_t repeated_[3] = {1, 1, 1};
+    Offsets repeated_ = {1, 1, 1};
     // In sixteenths of a bit, so that literal costs estimated from counts keep their fractions.
     std::vector<int> mainCost_;
     std::vector<int> lengthCost_;
-    // The cost of the literals before each position of the range being parsed, from its start.
-    std::vector<int> literalCostBefore_;
-    std::size_t rangeBegin_ = 0;
+    // For the range being parsed: the matches found at each position (from matchesAt_[i] up to
+    // matchesAt_[i + 1]) and the cheapest way to each position.
+    std::vector<LzxMatch> matches_;
+    std::vector<std::uint32_t> matchesAt_;
+    std::vector<Step> steps_;
 };
 
 }  // namespace velmo::chm

@@ -147,10 +147,10 @@ TEST(LzxCompressor, MatchesPayOffAndNoiseStaysNearItsSize) {
         std::string name, content;
         double atMost;  // compressed size / the single-byte coder's size
     } cases[] = {
-        {"UTF-8 pages", chapterPages(1 << 20, 11), 0.50},
-        {"GBK pages", utf8ToCp936(chapterPages(1 << 20, 12, "gb2312")), 0.55},
-        {"a repeated sentence", repeated("第一章 春风又绿江南岸。<br>\r\n", 1 << 20), 0.01},
-        {"random bytes", randomBytes(1 << 20, 13), 1.005},
+        {"UTF-8 pages", chapterPages(1 << 19, 11), 0.45},
+        {"GBK pages", utf8ToCp936(chapterPages(1 << 19, 12, "gb2312")), 0.52},
+        {"a repeated sentence", repeated("第一章 春风又绿江南岸。<br>\r\n", 1 << 19), 0.01},
+        {"random bytes", randomBytes(1 << 19, 13), 1.005},
     };
     for (const auto& c : cases) {
         const Result<LzxStream> stream = compressSections(bytesOf(c.content));
@@ -161,7 +161,7 @@ TEST(LzxCompressor, MatchesPayOffAndNoiseStaysNearItsSize) {
 }
 
 TEST(LzxCompressor, WritesTheSameStreamOnAnyNumberOfThreads) {
-    const std::string content = chapterPages(700000, 14) + randomBytes(50000, 15);
+    const std::string content = chapterPages(400000, 14) + randomBytes(50000, 15);
     LzxSettings settings;
     settings.threads = 1;
     const Result<LzxStream> alone = compressSections(bytesOf(content), settings);

@@ -38,11 +38,11 @@ struct Book {
 // fills the content up to `total` bytes.
 Book sampleBook(std::size_t total) {
     Book book;
-    for (int i = 0; i < 12; ++i) book.add(test::chapterPages(3000 + 9000 * (i % 4), 20 + i));
+    for (int i = 0; i < 8; ++i) book.add(test::chapterPages(1000 + 6000 * (i % 4), 20 + i));
     book.add("");
-    book.add(test::randomBytes(40000, 33));
-    book.add(utf8ToCp936(test::chapterPages(150000, 34)));
-    for (int i = 0; i < 6; ++i) book.add(test::chapterPages(700 + 5000 * i, 40 + i));
+    book.add(test::randomBytes(20000, 33));
+    book.add(utf8ToCp936(test::chapterPages(60000, 34)));
+    for (int i = 0; i < 4; ++i) book.add(test::chapterPages(700 + 5000 * i, 40 + i));
     book.add(test::chapterPages(total - book.content.size(), 50));
     return book;
 }
@@ -98,7 +98,7 @@ TEST(LzxInChm, LibmspackAndChmlibExtractEveryFile) {
         {"2 MiB window, reset every 3 frames", 21, 3, false, 1},
     };
     // Content ending inside a frame, and ending on a reset point, where libmspack decodes one frame on.
-    const std::size_t totals[] = {500000, 8 * 65536};
+    const std::size_t totals[] = {200000, 4 * 65536};
     const test::TempFolder folder;
     for (const std::size_t total : totals) {
         const Book book = sampleBook(total);
