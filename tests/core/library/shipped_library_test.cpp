@@ -2,6 +2,7 @@
 // finding its files, every style sheet dressing the whole page skeleton, the defaults present.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "library/effect_library.h"
@@ -44,6 +45,44 @@ std::string lastTag(const std::string& markup) {
     std::string tag = open == std::string::npos ? "" : markup.substr(open, markup.find('>', open) - open + 1);
     for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tag;
+}
+
+// What an old engine (an e-book viewer's) would lose in a style sheet: a :has() selector drops its
+// whole rule, so no layout may hang on one; a value with min(), max(), clamp() or var() must follow a
+// plain declaration of the same property in its rule, and overflow-wrap must follow word-wrap:
+// break-word, which is all those engines know of breaking long words.
+std::vector<std::string> oldEngineGaps(const std::string& sheet) {
+    const std::string text = std::regex_replace(sheet, std::regex(R"(/\*[\s\S]*?\*/)"), "");
+    std::vector<std::string> gaps;
+    if (text.find(":has(") != std::string::npos) gaps.push_back(":has(");
+    static const std::regex rule(R"(([^{}]*)\{([^{}]*)\})");
+    static const std::regex modern(R"(\b(min|max|clamp)\(|var\(--)");
+    for (std::sregex_iterator it(text.begin(), text.end(), rule), end; it != end; ++it) {
+        std::map<std::string, bool> plain;  // property -> a plain value came before
+        std::string block = (*it)[2].str();
+        std::size_t start = 0;
+        while (start < block.size()) {
+            std::size_t stop = block.find(';', start);
+            if (stop == std::string::npos) stop = block.size();
+            const std::string declaration = block.substr(start, stop - start);
+            start = stop + 1;
+            const std::size_t colon = declaration.find(':');
+            if (colon == std::string::npos) continue;
+            std::string property = declaration.substr(0, colon);
+            property.erase(0, property.find_first_not_of(" \t\r\n"));
+            property.erase(property.find_last_not_of(" \t\r\n") + 1);
+            const std::string value = declaration.substr(colon + 1);
+            const std::string where = (*it)[1].str() + "{ " + property + ":" + value;
+            if (std::regex_search(value, modern)) {
+                if (!plain[property]) gaps.push_back(where);
+            } else {
+                plain[property] = true;
+            }
+            if (property == "overflow-wrap" && !(plain["word-wrap"] && block.find("word-wrap: break-word") < stop))
+                gaps.push_back(where);
+        }
+    }
+    return gaps;
 }
 
 class ShippedLibrary : public ::testing::Test {
@@ -92,6 +131,29 @@ TEST_F(ShippedLibrary, StyleSheetsDressTheWholeSkeletonAndTravelAlone) {
     EXPECT_NE(sample.find("<LINK HREF=test.css"), std::string::npos);
     for (const char* skeletonClass : kSkeletonClasses)
         EXPECT_NE(sample.find("CLASS=" + std::string(skeletonClass + 1)), std::string::npos) << skeletonClass;
+}
+
+TEST(OldEngineGaps, FindWhatAnOldViewerWouldLose) {
+    EXPECT_EQ(oldEngineGaps("p { width: 800px; max-width: 100%; width: min(800px, 100%); }"), std::vector<std::string>{});
+    EXPECT_EQ(oldEngineGaps(".x { word-wrap: break-word; overflow-wrap: anywhere; }"), std::vector<std::string>{});
+    EXPECT_EQ(oldEngineGaps("/* :has( in a comment */ a { color: red; }"), std::vector<std::string>{});
+    EXPECT_EQ(oldEngineGaps("p { width: min(800px, 100%); }").size(), 1u);
+    EXPECT_EQ(oldEngineGaps("p { max-width: 100%; width: min(800px, 100%); }").size(), 1u);
+    EXPECT_EQ(oldEngineGaps("p { color: var(--ink); }").size(), 1u);
+    EXPECT_EQ(oldEngineGaps(".x { overflow-wrap: anywhere; }").size(), 1u);
+    EXPECT_EQ(oldEngineGaps(".x { overflow-wrap: anywhere; word-wrap: break-word; }").size(), 1u);
+    EXPECT_EQ(oldEngineGaps("p:has(> a) { color: red; }").size(), 1u);
+}
+
+TEST_F(ShippedLibrary, EveryStyleKeepsItsLayoutInOldViewers) {
+    const StyleSheetLibrary sheets(folder_);
+    for (const std::string& name : sheets.names())
+        EXPECT_EQ(oldEngineGaps(sheets.load(name)), std::vector<std::string>{}) << name;
+    for (const TemplateKind kind : {TemplateKind::Text, TemplateKind::Image}) {
+        const TemplateLibrary library = TemplateLibrary::open(folder_, kind).value();
+        for (const std::string& name : library.names())
+            EXPECT_EQ(oldEngineGaps(library.load(name).styleSheet), std::vector<std::string>{}) << name;
+    }
 }
 
 TEST_F(ShippedLibrary, DefaultsAndPreviewInputAreThere) {
