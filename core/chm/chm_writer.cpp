@@ -90,6 +90,10 @@ Status writeChm(const ChmSink& sink, std::vector<ChmFile> files, const ChmWriteO
 
     std::vector<DirectoryEntry> entries(files.size());
     std::vector<std::uint8_t> content;
+    std::size_t compressedTotal = 0;
+    for (const ChmFile& f : files)
+        if (f.section == ChmSection::Compressed) compressedTotal += f.bytes.size();
+    content.reserve(compressedTotal);  // growing by doubling would hold the content up to twice over
     std::uint64_t section0 = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         ChmFile& f = files[i];

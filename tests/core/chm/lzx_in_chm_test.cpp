@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "chm/chm_writer.h"
 #include "chm/lzx_compressor.h"
-#include "minimal_chm.h"
 #include "platform/chm_reader.h"
 #include "support/sample_pages.h"
 #include "support/temp_folder.h"
@@ -20,17 +20,15 @@
 namespace velmo {
 namespace {
 
-using test::ChmFilePlacement;
-
 struct Book {
-    std::string content;
-    std::vector<ChmFilePlacement> files;
+    std::size_t size = 0;
+    std::vector<chm::ChmFile> files;  // stored in this order, so each lies where the last one ends
     std::vector<std::string> texts;
 
     void add(const std::string& text) {
-        files.push_back({"/file" + std::to_string(1000 + files.size()) + ".htm", content.size(), text.size()});
+        files.push_back({"/file" + std::to_string(1000 + files.size()) + ".htm", text});
         texts.push_back(text);
-        content += text;
+        size += text.size();
     }
 };
 
@@ -43,7 +41,7 @@ Book sampleBook(std::size_t total) {
     book.add(test::randomBytes(40000, 33));
     book.add(utf8ToCp936(test::chapterPages(150000, 34)));
     for (int i = 0; i < 6; ++i) book.add(test::chapterPages(700 + 5000 * i, 40 + i));
-    book.add(test::chapterPages(total - book.content.size(), 50));
+    book.add(test::chapterPages(total - book.size, 50));
     return book;
 }
 
@@ -90,12 +88,11 @@ TEST(LzxInChm, LibmspackAndChmlibExtractEveryFile) {
         int windowBits;
         unsigned resetIntervalFrames;
         bool chmlib;  // chmlib reads only books whose frames per reset its formula gets right
-        std::uint32_t windowsPerReset;
     } settingsCases[] = {
-        {"as Microsoft's compiler writes", 16, 2, true, 1},
-        {"128 KiB window, reset every 4 frames", 17, 4, true, 2},
-        {"32 KiB window, reset every frame", 15, 1, false, 1},
-        {"2 MiB window, reset every 3 frames", 21, 3, false, 1},
+        {"as Microsoft's compiler writes", 16, 2, true},
+        {"128 KiB window, reset every 4 frames", 17, 4, true},
+        {"32 KiB window, reset every frame", 15, 1, false},
+        {"2 MiB window, reset every 3 frames", 21, 3, false},
     };
     // Content ending inside a frame, and ending on a reset point, where libmspack decodes one frame on.
     const std::size_t totals[] = {500000, 8 * 65536};
@@ -104,14 +101,11 @@ TEST(LzxInChm, LibmspackAndChmlibExtractEveryFile) {
         const Book book = sampleBook(total);
         for (const auto& s : settingsCases) {
             SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(total) + " bytes");
-            chm::LzxSettings settings;
-            settings.windowBits = s.windowBits;
-            settings.resetIntervalFrames = s.resetIntervalFrames;
-            const std::span content(reinterpret_cast<const std::uint8_t*>(book.content.data()), book.content.size());
-            const Result<chm::LzxStream> stream = chm::compressSections(content, settings);
-            ASSERT_TRUE(stream.ok());
-            const std::string path =
-                folder.write("book.chm", test::minimalChm(*stream, settings, book.files, s.windowsPerReset));
+            chm::ChmWriteOptions options;
+            options.lzx.windowBits = s.windowBits;
+            options.lzx.resetIntervalFrames = s.resetIntervalFrames;
+            const std::string path = folder / "book.chm";
+            ASSERT_TRUE(chm::writeChmFile(path, book.files, options).ok());
             expectLibmspackExtracts(path, book, folder);
             if (s.chmlib) expectChmlibReads(path, book);
         }
