@@ -1,6 +1,6 @@
 // Books written by the CHM writer, read back by every reader at hand: Velmo's own reader, libmspack
 // both ways (walking the listing chunks, and finding each name through the index and quick references
-// as viewers do), and 7-Zip. A book whose directory is out of order or whose index points wrong still
+// as viewers do), chmlib (kchmviewer's) and 7-Zip. A book whose directory is out of order or whose index points wrong still
 // lists every file, so each name is looked up, not only listed.
 #include <gtest/gtest.h>
 #include <mspack.h>
@@ -14,6 +14,7 @@
 #include "chm/chm_writer.h"
 #include "paths/file_ops.h"
 #include "platform/chm_reader.h"
+#include "support/chmlib_reads.h"
 #include "support/run_program.h"
 #include "support/sample_pages.h"
 #include "support/temp_folder.h"
@@ -166,6 +167,9 @@ TEST(ChmWriter, EveryReaderReadsEveryFileBack) {
         EXPECT_EQ(le32(book, 0x78 + 0x18), c.depth);
         expectVelmoReaderReads(path, c.files);
         expectLibmspackReads(path, c.files, folder);
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (const ChmFile& f : c.files) expected.emplace_back(f.name, f.bytes);
+        test::expectChmlibReads(path, expected);
     }
 }
 

@@ -1,7 +1,6 @@
 // The compressed stream inside a CHM, read by the two readers Linux viewers use: libmspack's CHM
 // decompressor and chmlib (kchmviewer). Both find a file's reset point through the reset table and the
 // control data, and both decode whole frames, so the frame offsets and the padding are put to the test.
-#include <chm_lib.h>
 #include <gtest/gtest.h>
 #include <mspack.h>
 
@@ -13,6 +12,7 @@
 
 #include "chm/lzx_compressor.h"
 #include "minimal_chm.h"
+#include "support/chmlib_reads.h"
 #include "support/sample_pages.h"
 #include "support/temp_folder.h"
 #include "text/cp936.h"
@@ -74,20 +74,10 @@ void expectLibmspackExtracts(const std::string& path, const Book& book, const te
     mspack_destroy_chm_decompressor(chmd);
 }
 
-// chmlib itself, as kchmviewer reads books (Velmo's own reader is libmspack's and is checked above).
 void expectChmlibReads(const std::string& path, const Book& book) {
-    chmFile* chm = chm_open(path.c_str());
-    ASSERT_NE(chm, nullptr);
-    for (std::size_t i = book.files.size(); i-- > 0;) {
-        chmUnitInfo unit{};
-        ASSERT_EQ(chm_resolve_object(chm, book.files[i].name.c_str(), &unit), CHM_RESOLVE_SUCCESS) << book.files[i].name;
-        std::string text(unit.length, '\0');
-        const LONGINT64 got = chm_retrieve_object(chm, &unit, reinterpret_cast<unsigned char*>(text.data()), 0,
-                                                  static_cast<LONGINT64>(unit.length));
-        EXPECT_EQ(got, static_cast<LONGINT64>(unit.length)) << book.files[i].name;
-        EXPECT_TRUE(text == book.texts[i]) << book.files[i].name;
-    }
-    chm_close(chm);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t i = 0; i < book.files.size(); ++i) files.emplace_back(book.files[i].name, book.texts[i]);
+    test::expectChmlibReads(path, files);
 }
 
 TEST(LzxInChm, LibmspackAndChmlibExtractEveryFile) {
