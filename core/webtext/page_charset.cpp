@@ -53,7 +53,7 @@ bool isPlainCharsetLabel(std::string_view label) {
     });
 }
 
-std::string declaredCharsetLabel(std::string_view head) {
+CharsetLabelSpan declaredCharsetSpan(std::string_view head) {
     for (std::size_t at = findIgnoreCase(head, "<meta"); at != std::string::npos; at = findIgnoreCase(head, "<meta", at + 5)) {
         const std::size_t end = head.find('>', at);
         const std::string_view tag = head.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -64,11 +64,15 @@ std::string declaredCharsetLabel(std::string_view head) {
         if (v >= tag.size() || tag[v] != '=') continue;
         ++v;
         while (v < tag.size() && (tag[v] == ' ' || tag[v] == '\t' || tag[v] == '"' || tag[v] == '\'')) ++v;
-        const std::size_t stop = tag.find_first_of("\"'; \t/>", v);
-        const std::string_view label = tag.substr(v, stop == std::string::npos ? std::string::npos : stop - v);
-        if (!label.empty()) return std::string(label);
+        const std::size_t stop = std::min(tag.find_first_of("\"'; \t/>", v), tag.size());
+        if (stop > v) return {at + v, at + stop};
     }
     return {};
+}
+
+std::string declaredCharsetLabel(std::string_view head) {
+    const CharsetLabelSpan span = declaredCharsetSpan(head);
+    return span.found() ? std::string(head.substr(span.begin, span.end - span.begin)) : std::string();
 }
 
 std::string pageCharset(std::string_view head, bool headIsWhole, std::string_view transportLabel) {

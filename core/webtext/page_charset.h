@@ -18,6 +18,13 @@ std::optional<std::string> charsetForLabel(std::string_view label);
 // "-", "_", ".", ":"), so it can stand in a page's head as it is.
 bool isPlainCharsetLabel(std::string_view label);
 
+// Where the label of the first <meta> that declares a character set stands in the bytes.
+struct CharsetLabelSpan {
+    std::size_t begin = std::string::npos, end = std::string::npos;
+    bool found() const { return begin != std::string::npos; }
+};
+CharsetLabelSpan declaredCharsetSpan(std::string_view head);
+
 // The label a page declares in a <meta> element among its first bytes; "" when there is none.
 std::string declaredCharsetLabel(std::string_view head);
 

@@ -9,36 +9,10 @@
 #include "webtext/page_charset.h"
 
 namespace velmo {
-namespace {
-
-struct Span {
-    std::size_t begin = std::string::npos, end = std::string::npos;
-};
-
-// Where the label of the first <meta> that declares a character set stands.
-Span declaredLabelSpan(std::string_view html) {
-    for (std::size_t at = findIgnoreCase(html, "<meta"); at != std::string::npos; at = findIgnoreCase(html, "<meta", at + 5)) {
-        const std::size_t close = html.find('>', at);
-        const std::size_t tagEnd = close == std::string::npos ? html.size() : close;
-        const std::string_view tag = html.substr(at, tagEnd - at);
-        const std::size_t key = findIgnoreCase(tag, "charset");
-        if (key == std::string::npos) continue;
-        std::size_t v = key + 7;
-        while (v < tag.size() && (tag[v] == ' ' || tag[v] == '\t')) ++v;
-        if (v >= tag.size() || tag[v] != '=') continue;
-        ++v;
-        while (v < tag.size() && (tag[v] == ' ' || tag[v] == '\t' || tag[v] == '"' || tag[v] == '\'')) ++v;
-        const std::size_t stop = std::min(tag.find_first_of("\"'; \t/>", v), tag.size());
-        if (stop > v) return {at + v, at + stop};
-    }
-    return {};
-}
-
-}  // namespace
 
 std::string withDeclaredCharset(std::string_view html, std::string_view charset) {
     std::string out(html);
-    if (const Span label = declaredLabelSpan(html); label.begin != std::string::npos)
+    if (const CharsetLabelSpan label = declaredCharsetSpan(html); label.found())
         return out.replace(label.begin, label.end - label.begin, charset);
     const std::string meta = "<META http-equiv=Content-Type content=\"text/html; charset=" + std::string(charset) + "\">";
     const std::size_t head = findIgnoreCase(html, "<head");
