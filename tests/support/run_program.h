@@ -4,11 +4,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -48,9 +48,20 @@ inline std::vector<std::string> environmentWith(const std::vector<std::string>& 
     return envStrings;
 }
 
-// env: "NAME=value" entries that are added to (or replace in) the test's own environment.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env = {}, const std::string& input = {}) {
+struct RunLimits {
+    // Every file the program (and what it starts) writes stops growing at this size: a write past it
+    // fails with EFBIG, as on a full disk, since SIGXFSZ is ignored. 0: no limit.
+    rlim_t fileSizeBytes = 0;
+    // Ended with SIGKILL after this long (a program that hangs). 0: no limit.
+    std::chrono::milliseconds timeout{0};
+    // Memory it may take (a program that reads without end fails instead of taking the machine's). 0: no limit.
+    rlim_t addressSpaceBytes = 0;
+};
+
+// Runs the program in a child whose limits are set between fork and exec, with the input on its
+// standard input. env: "NAME=value" entries added to (or replacing in) the test's own environment.
+inline ProgramRun runLimited(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env, const RunLimits& limits, const std::string& input = {}) {
     std::vector<std::string> envStrings = environmentWith(env);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
@@ -67,55 +78,7 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     FILE* inFile = std::tmpfile();
     std::fputs(input.c_str(), inFile);
     std::rewind(inFile);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(inFile), 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(outFile), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(errFile), 2);
-    ProgramRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::rewind(outFile);
-    std::rewind(errFile);
-    run.out = slurp(fileno(outFile));
-    run.err = slurp(fileno(errFile));
-    std::fclose(outFile);
-    std::fclose(errFile);
-    std::fclose(inFile);
-    return run;
-}
-
-struct RunLimits {
-    // Every file the program (and what it starts) writes stops growing at this size: a write past it
-    // fails with EFBIG, as on a full disk, since SIGXFSZ is ignored. 0: no limit.
-    rlim_t fileSizeBytes = 0;
-    // Ended with SIGKILL after this long (a program that hangs). 0: no limit.
-    std::chrono::milliseconds timeout{0};
-    // Memory it may take (a program that reads without end fails instead of taking the machine's). 0: no limit.
-    rlim_t addressSpaceBytes = 0;
-};
-
-// runProgram in a child whose limits are set between fork and exec.
-inline ProgramRun runLimited(const std::string& program, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env, const RunLimits& limits) {
-    std::vector<std::string> envStrings = environmentWith(env);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {program};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    FILE* outFile = std::tmpfile();
-    FILE* errFile = std::tmpfile();
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int in = fileno(inFile);
     ProgramRun run;
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -135,20 +98,22 @@ inline ProgramRun runLimited(const std::string& program, const std::vector<std::
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    ::close(in);
     if (pid > 0) {
-        const auto end = std::chrono::steady_clock::now() + limits.timeout;
         int status = 0;
-        for (;;) {
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) break;
-            if (limits.timeout.count() > 0 && std::chrono::steady_clock::now() >= end) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                run.timedOut = true;
-                break;
+        if (limits.timeout.count() == 0) {
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            const auto end = std::chrono::steady_clock::now() + limits.timeout;
+            while (::waitpid(pid, &status, WNOHANG) != pid) {
+                if (std::chrono::steady_clock::now() >= end) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                    run.timedOut = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -158,7 +123,13 @@ inline ProgramRun runLimited(const std::string& program, const std::vector<std::
     run.err = slurp(fileno(errFile));
     std::fclose(outFile);
     std::fclose(errFile);
+    std::fclose(inFile);
     return run;
+}
+
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& env = {}, const std::string& input = {}) {
+    return runLimited(program, args, env, {}, input);
 }
 
 }  // namespace velmo::test
