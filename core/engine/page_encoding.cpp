@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "text/cp936.h"
 #include "text/strings.h"
@@ -18,35 +20,64 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return false;
 }
 
-// Through iconv, one unconvertible character at a time replaced by its reference.
+// One converter for each direction between UTF-8 and a set.
+class IconvPair {
+public:
+    explicit IconvPair(const std::string& charset)
+        : to_(iconv_open(charset.c_str(), "UTF-8")), from_(iconv_open("UTF-8", charset.c_str())) {}
+    ~IconvPair() {
+        if (to_ != kNone) iconv_close(to_);
+        if (from_ != kNone) iconv_close(from_);
+    }
+    IconvPair(const IconvPair&) = delete;
+    IconvPair& operator=(const IconvPair&) = delete;
+    bool valid() const { return to_ != kNone && from_ != kNone; }
+
+    // The bytes of one character in the set, or nothing when the set cannot hold it exactly: some
+    // converters write a near character ("₩" as a full-width won sign in EUC-KR) that reads back as
+    // another, which would change the page's text.
+    std::optional<std::string> exactly(std::string_view utf8) {
+        const std::optional<std::string> bytes = run(to_, utf8);
+        if (!bytes || run(from_, *bytes) != std::optional<std::string>(std::string(utf8))) return std::nullopt;
+        return bytes;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+    static std::optional<std::string> run(iconv_t cd, std::string_view input) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char buffer[64];
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+        iconv(cd, nullptr, nullptr, &out, &outLeft);  // a stateful set returns to its initial state
+        return std::string(buffer, sizeof buffer - outLeft);
+    }
+
+    iconv_t to_, from_;
+};
+
+// Through iconv, character by character (each one remembered), so that every character is either
+// written exactly or as its numeric character reference.
 bool encodeWithIconv(std::string_view text, const std::string& charset, std::string& out) {
-    iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    IconvPair iconvs(charset);
+    if (!iconvs.valid()) return false;
+    std::unordered_map<char32_t, std::optional<std::string>> known;
     out.clear();
     out.reserve(text.size());
-    char buffer[16384];
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, sizeof buffer - outLeft);
-        if (rc != static_cast<std::size_t>(-1)) continue;
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: the next character cannot be written (or is not valid UTF-8).
-        std::size_t pos = 0;
-        const std::string_view rest(in, inLeft);
-        const char32_t cp = nextCodePoint(rest, pos);
-        out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
-        in += pos;
-        inLeft -= pos;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = nextCodePoint(text, pos);
+        auto [it, added] = known.try_emplace(cp);
+        if (added) it->second = iconvs.exactly(text.substr(start, pos - start));
+        if (it->second)
+            out += *it->second;
+        else
+            out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
     }
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, sizeof buffer - outLeft);
-    iconv_close(cd);
     return true;
 }
 

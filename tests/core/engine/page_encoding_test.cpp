@@ -22,5 +22,11 @@ TEST(PageEncoding, WrittenInTheDeclaredSet) {
     for (const auto& c : cases) EXPECT_EQ(encodePage(text, c.charset), c.bytes) << c.charset;
 }
 
+// A converter that writes a near character for one its set lacks (EUC-KR writes "₩" as the full-width
+// won sign) would change the text: such a character is written as its reference instead.
+TEST(PageEncoding, OnlyCharactersThatReadBackTheSameAreWrittenAsBytes) {
+    EXPECT_EQ(encodePage("\u20A9 \uFFE6 a", "euc-kr"), "&#8361; \xA3\xDC a");
+}
+
 }  // namespace
 }  // namespace velmo
