@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "chm/chm_integers.h"
+
 namespace velmo::test {
 
 struct ChmBookEntry {
@@ -42,22 +44,10 @@ struct ChmBook {
 
 namespace chm_writer_detail {
 
-inline void putLe(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
+using chm::putLe;
 
 inline void setLe(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-inline void putEncInt(std::string& out, std::uint64_t value) {
-    char groups[10];
-    int n = 0;
-    do {
-        groups[n++] = static_cast<char>(value & 0x7F);
-        value >>= 7;
-    } while (value);
-    while (n--) out += static_cast<char>(groups[n] | (n ? 0x80 : 0));
 }
 
 struct Listed {
@@ -147,11 +137,11 @@ inline ChmBook writeChmBook(const ChmBookPlan& plan) {
     };
     for (const Listed& l : listed) {
         std::string e;
-        putEncInt(e, l.name.size());
+        chm::putEncint(e, l.name.size());
         e += l.name;
-        putEncInt(e, l.section);
-        putEncInt(e, l.offset);
-        putEncInt(e, l.length);
+        chm::putEncint(e, l.section);
+        chm::putEncint(e, l.offset);
+        chm::putEncint(e, l.length);
         if (count == plan.entriesPerChunk || entries.size() + e.size() > 4096 - 22) closeChunk();
         entries += e;
         ++count;
@@ -164,9 +154,9 @@ inline ChmBook writeChmBook(const ChmBookPlan& plan) {
     if (plan.selfPointingIndex) {
         root = listings;
         std::string e;
-        putEncInt(e, listed.front().name.size());
+        chm::putEncint(e, listed.front().name.size());
         e += listed.front().name;
-        putEncInt(e, root);
+        chm::putEncint(e, root);
         chunks.push_back(chunk("PMGI", e, 1, -1, -1));
     }
 
