@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "common/error.h"
@@ -58,6 +59,27 @@ std::string folderOf(std::string_view path) {
     return std::string(path.substr(0, sep));
 }
 
+// Reads the rest of the file into data, which starts at the size the file is expected to have and
+// grows (doubling, never past limit) while the file has more; data ends as what was read.
+Status readToEnd(int fd, std::string& data, std::size_t limit, std::string_view path) {
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (data.size() >= limit) break;
+            data.resize(data.size() > limit / 2 ? limit : std::max<std::size_t>(data.size() * 2, 4096));
+        }
+        const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno, path);
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    data.resize(filled);
+    return {};
+}
+
 }  // namespace
 
 bool FileExists(std::string_view path) {
@@ -79,18 +101,7 @@ Result<std::string> readFileBytes(std::string_view path) {
     if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR, path);
     // Read straight into the string; a file that grows meanwhile (or reports no size) is read to its end.
     std::string data(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 65536, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == data.size()) data.resize(data.size() * 2);
-        const ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errorFromErrno(errno, path);
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    data.resize(filled);
+    if (Status s = readToEnd(fd.get(), data, std::numeric_limits<std::size_t>::max(), path); !s) return s.error();
     return data;
 }
 
@@ -111,22 +122,8 @@ Result<std::string> readRegularFile(std::string_view path, std::uint64_t maxByte
     // grew meanwhile, so a file that outgrew the limit is caught too.
     const std::size_t limit = static_cast<std::size_t>(maxBytes) + 1;
     std::string data(std::min(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == data.size()) {
-            if (data.size() == limit) break;
-            data.resize(std::min(data.size() * 2, limit));
-        }
-        const ssize_t got = ::read(fd.get(), data.data() + filled, data.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errorFromErrno(errno, path);
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    if (filled > maxBytes) return tooLarge();
-    data.resize(filled);
+    if (Status s = readToEnd(fd.get(), data, limit, path); !s) return s.error();
+    if (data.size() > maxBytes) return tooLarge();
     return data;
 }
 
